@@ -1,0 +1,52 @@
+#include "app/command_line.h"
+
+namespace mendora {
+
+CommandLine parseCommandLine(const QStringList& arguments, const QString& passwordFromEnvironment)
+{
+    CommandLine result;
+    ConnectionParams server;
+    bool named = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--version")) {
+            result.showVersion = true;
+            continue;
+        }
+        const bool takesValue =
+            argument == QLatin1String("--host") || argument == QLatin1String("--port") ||
+            argument == QLatin1String("--user") || argument == QLatin1String("--database");
+        if (!takesValue) {
+            result.error = QStringLiteral("Unknown option: %1").arg(argument);
+            return result;
+        }
+        if (i + 1 >= arguments.size()) {
+            result.error = QStringLiteral("Option %1 needs a value").arg(argument);
+            return result;
+        }
+        const QString value = arguments.at(++i);
+        named = true;
+        if (argument == QLatin1String("--host")) {
+            server.host = value;
+        } else if (argument == QLatin1String("--user")) {
+            server.user = value;
+        } else if (argument == QLatin1String("--database")) {
+            server.database = value;
+        } else {
+            bool ok = false;
+            const uint port = value.toUInt(&ok);
+            if (!ok || port == 0 || port > 65535) {
+                result.error = QStringLiteral("Invalid port: %1").arg(value);
+                return result;
+            }
+            server.port = static_cast<quint16>(port);
+        }
+    }
+    if (named) {
+        server.password = passwordFromEnvironment;
+        result.server = server;
+    }
+    return result;
+}
+
+} // namespace mendora

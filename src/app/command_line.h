@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/connection_params.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace mendora {
+
+// What the command line asks of the program.
+struct CommandLine
+{
+    // Set when the user named a server; otherwise the program runs its private instance.
+    std::optional<ConnectionParams> server;
+    bool showVersion = false;
+    QString error;
+};
+
+// Reads --host, --port, --user, --database and --version. The password of a named
+// server comes from the environment variable MENDORA_DB_PASSWORD, never from the
+// command line, where other users could read it.
+CommandLine parseCommandLine(const QStringList& arguments, const QString& passwordFromEnvironment);
+
+} // namespace mendora

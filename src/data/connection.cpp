@@ -1,0 +1,152 @@
+#include "data/connection.h"
+
+#include "data/database_error.h"
+
+#include <mysql.h>
+
+#include <QCoreApplication>
+
+namespace mendora {
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    close();
+    MYSQL* handle = mysql_init(nullptr);
+    if (!handle)
+        throw DatabaseError(QStringLiteral("Out of memory"));
+    unsigned int timeout = 10;
+    mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray host = params.host.toUtf8();
+    const QByteArray user = params.user.toUtf8();
+    const QByteArray password = params.password.toUtf8();
+    const QByteArray database = params.database.toUtf8();
+    const QByteArray socket = params.socket.toUtf8();
+    if (!mysql_real_connect(handle, params.socket.isEmpty() ? host.constData() : nullptr,
+                            user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), params.port,
+                            socket.isEmpty() ? nullptr : socket.constData(),
+                            CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS)) {
+        const QString message = QString::fromUtf8(mysql_error(handle));
+        const unsigned int code = mysql_errno(handle);
+        mysql_close(handle);
+        throw DatabaseError(message, code);
+    }
+    m_handle = handle;
+    m_params = params;
+}
+
+void Connection::close()
+{
+    if (m_handle) {
+        mysql_close(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+void Connection::setCharacterSet(const QByteArray& name)
+{
+    requireOpen();
+    if (mysql_set_character_set(m_handle, name.constData()) != 0)
+        throwError();
+}
+
+quint64 Connection::execute(const QByteArray& sql)
+{
+    requireOpen();
+    if (mysql_real_query(m_handle, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        throwError();
+    quint64 affected = 0;
+    // Drain every result so the session is ready for the next statement.
+    do {
+        if (MYSQL_RES* result = mysql_store_result(m_handle))
+            mysql_free_result(result);
+        else if (mysql_field_count(m_handle) != 0)
+            throwError();
+        else
+            affected = mysql_affected_rows(m_handle);
+    } while (mysql_next_result(m_handle) == 0);
+    if (mysql_errno(m_handle) != 0)
+        throwError();
+    return affected;
+}
+
+void Connection::executeScript(const QByteArray& sql)
+{
+    execute(sql);
+}
+
+QList<QList<QByteArray>> Connection::queryRows(const QByteArray& sql)
+{
+    requireOpen();
+    if (mysql_real_query(m_handle, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        throwError();
+    MYSQL_RES* result = mysql_store_result(m_handle);
+    if (!result) {
+        if (mysql_field_count(m_handle) != 0)
+            throwError();
+        return {};
+    }
+    QList<QList<QByteArray>> rows;
+    rows.reserve(static_cast<qsizetype>(mysql_num_rows(result)));
+    const unsigned int columns = mysql_num_fields(result);
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        const unsigned long* lengths = mysql_fetch_lengths(result);
+        QList<QByteArray> cells;
+        cells.reserve(columns);
+        for (unsigned int i = 0; i < columns; ++i)
+            cells.append(row[i] ? QByteArray(row[i], static_cast<qsizetype>(lengths[i]))
+                                : QByteArray());
+        rows.append(std::move(cells));
+    }
+    mysql_free_result(result);
+    while (mysql_next_result(m_handle) == 0) {
+        if (MYSQL_RES* extra = mysql_store_result(m_handle))
+            mysql_free_result(extra);
+    }
+    return rows;
+}
+
+QByteArray Connection::queryValue(const QByteArray& sql)
+{
+    const auto rows = queryRows(sql);
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return {};
+    return rows.first().first();
+}
+
+quint64 Connection::lastInsertId() const
+{
+    requireOpen();
+    return mysql_insert_id(m_handle);
+}
+
+QByteArray Connection::quote(const QByteArray& value) const
+{
+    requireOpen();
+    QByteArray escaped(value.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long length = mysql_real_escape_string(
+        m_handle, escaped.data(), value.constData(), static_cast<unsigned long>(value.size()));
+    escaped.truncate(static_cast<qsizetype>(length));
+    return '\'' + escaped + '\'';
+}
+
+void Connection::throwError() const
+{
+    throw DatabaseError(QString::fromUtf8(mysql_error(m_handle)), mysql_errno(m_handle));
+}
+
+void Connection::requireOpen() const
+{
+    if (!m_handle)
+        throw DatabaseError(QStringLiteral("No connection to the database server"));
+}
+
+} // namespace mendora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/connection_params.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <functional>
+
+namespace mendora {
+
+// A private MariaDB instance for one desktop user: data under the user's data folder,
+// the server on loopback with its own socket and port, started with the program and
+// stopped when it exits. The first start creates the initial database and a server
+// account for the program with a generated password; later starts reuse both.
+class EmbeddedServer
+{
+public:
+    using ProgressHandler = std::function<void(const QString&)>;
+
+    // `baseDir` holds the instance (data, socket, logs, account file).
+    explicit EmbeddedServer(QString baseDir);
+    ~EmbeddedServer();
+    EmbeddedServer(const EmbeddedServer&) = delete;
+    EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+    // The instance folder under XDG_DATA_HOME (~/.local/share/mendora/server).
+    static QString defaultBaseDir();
+
+    // Starts the server (creating the instance the first time) and returns how to reach the
+    // program's database. Throws DatabaseError with the reason when the server cannot start.
+    ConnectionParams start(const QString& programVersion, const ProgressHandler& progress = {});
+    // Clean shutdown of a server this object started.
+    void stop();
+
+    bool isRunning() const;
+    QString baseDir() const { return m_baseDir; }
+    QString socketPath() const;
+    quint16 port() const { return m_port; }
+
+private:
+    void initialiseDataDir(const ProgressHandler& progress);
+    void launch();
+    void waitUntilReady();
+    void provision(const QString& programVersion, const ProgressHandler& progress);
+    ConnectionParams accountParams() const;
+    QString readAccountPassword() const;
+    void writeAccountPassword(const QString& password) const;
+    QString dataDir() const;
+
+    QString m_baseDir;
+    QProcess m_server;
+    quint16 m_port = 0;
+};
+
+// A TCP port on 127.0.0.1 that nothing listens on right now.
+quint16 findFreeLoopbackPort();
+// Looks a server program up in PATH and in the system folders it is usually installed to.
+QString findServerProgram(const QString& name);
+
+} // namespace mendora

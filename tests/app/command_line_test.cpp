@@ -1,0 +1,37 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace mendora;
+
+TEST(CommandLine, WithoutServerOptionsRunsThePrivateInstance)
+{
+    const CommandLine options = parseCommandLine({"mendora"}, "secret");
+    EXPECT_TRUE(options.error.isEmpty());
+    EXPECT_FALSE(options.server.has_value());
+}
+
+TEST(CommandLine, NamedServerTakesThePasswordFromTheEnvironmentOnly)
+{
+    const CommandLine options = parseCommandLine(
+        {"mendora", "--host", "db.local", "--port", "3307", "--user", "desk", "--database", "sc"},
+        "secret");
+    ASSERT_TRUE(options.server.has_value());
+    EXPECT_EQ(options.server->host, "db.local");
+    EXPECT_EQ(options.server->port, 3307);
+    EXPECT_EQ(options.server->user, "desk");
+    EXPECT_EQ(options.server->database, "sc");
+    EXPECT_EQ(options.server->password, "secret");
+}
+
+TEST(CommandLine, RejectsBadInput)
+{
+    for (const QStringList& arguments :
+         {QStringList{"mendora", "--password", "x"}, QStringList{"mendora", "--port", "0"},
+          QStringList{"mendora", "--port", "70000"}, QStringList{"mendora", "--port", "abc"},
+          QStringList{"mendora", "--host"}}) {
+        const CommandLine options = parseCommandLine(arguments, {});
+        EXPECT_FALSE(options.error.isEmpty()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(options.server.has_value());
+    }
+}
