@@ -2,9 +2,8 @@
 #include "data/initial_database.h"
 #include "support/test_server.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 using namespace mendora;
 

@@ -15,7 +15,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
         }
         const bool takesValue =
             argument == QLatin1String("--host") || argument == QLatin1String("--port") ||
-            argument == QLatin1String("--user") || argument == QLatin1String("--database");
+            argument == QLatin1String("--user") || argument == QLatin1String("--database") ||
+            argument == QLatin1String("--import-imei-prefixes");
         if (!takesValue) {
             result.error = QStringLiteral("Unknown option: %1").arg(argument);
             return result;
@@ -25,6 +26,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
             return result;
         }
         const QString value = arguments.at(++i);
+        if (argument == QLatin1String("--import-imei-prefixes")) {
+            result.imeiPrefixFile = value;
+            continue;
+        }
         named = true;
         if (argument == QLatin1String("--host")) {
             server.host = value;

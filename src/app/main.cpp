@@ -1,56 +1,100 @@
 #include "app/command_line.h"
 #include "app/start_window.h"
+#include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
 #include "mendora_version.h"
 
+#include <memory>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTextStream>
 
-#include <memory>
-
 using namespace mendora;
+
+namespace {
+
+// Opens the named server, or starts the private instance and opens that.
+void connect(const CommandLine& options, Connection& connection,
+             std::unique_ptr<EmbeddedServer>& embedded)
+{
+    if (options.server) {
+        connection.open(*options.server);
+        return;
+    }
+    embedded = std::make_unique<EmbeddedServer>(EmbeddedServer::defaultBaseDir());
+    QTextStream err(stderr);
+    connection.open(embedded->start(QStringLiteral(MENDORA_VERSION_TEXT),
+                                    [&err](const QString& step) { err << step << Qt::endl; }));
+}
+
+int importPrefixes(const CommandLine& options)
+{
+    QTextStream err(stderr);
+    QFile csv(options.imeiPrefixFile);
+    if (!csv.open(QIODevice::ReadOnly)) {
+        err << csv.fileName() << ": " << csv.errorString() << Qt::endl;
+        return 1;
+    }
+    std::unique_ptr<EmbeddedServer> embedded;
+    Connection connection;
+    try {
+        connect(options, connection, embedded);
+        const ImeiPrefixImportResult result = importImeiPrefixes(connection, csv);
+        QTextStream(stdout) << "Виробників додано: " << result.manufacturersAdded
+                            << ", моделей: " << result.modelsAdded
+                            << ", префіксів: " << result.prefixesAdded
+                            << " (вже були: " << result.prefixesKnown << ")" << Qt::endl;
+        return 0;
+    } catch (const DatabaseError& error) {
+        err << error.message() << Qt::endl;
+        return 1;
+    }
+}
+
+int runWindows(int argc, char* argv[], const CommandLine& options)
+{
+    QApplication application(argc, argv);
+    std::unique_ptr<EmbeddedServer> embedded;
+    Connection connection;
+    try {
+        connect(options, connection, embedded);
+    } catch (const DatabaseError& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Mendora"), error.message());
+        return 1;
+    }
+    StartWindow window(connection);
+    window.show();
+    const int code = QApplication::exec();
+    connection.close();
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Mendora"));
-    QApplication::setApplicationVersion(QStringLiteral(MENDORA_VERSION_TEXT));
+    QCoreApplication::setApplicationName(QStringLiteral("Mendora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MENDORA_VERSION_TEXT));
 
-    const CommandLine options = parseCommandLine(
-        QApplication::arguments(), qEnvironmentVariable("MENDORA_DB_PASSWORD"));
-    QTextStream err(stderr);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine options =
+        parseCommandLine(arguments, qEnvironmentVariable("MENDORA_DB_PASSWORD"));
     if (!options.error.isEmpty()) {
-        err << options.error << Qt::endl;
+        QTextStream(stderr) << options.error << Qt::endl;
         return 2;
     }
     if (options.showVersion) {
         QTextStream(stdout) << "Mendora " MENDORA_VERSION_TEXT << Qt::endl;
         return 0;
     }
-
-    std::unique_ptr<EmbeddedServer> embedded;
-    Connection connection;
-    try {
-        ConnectionParams params;
-        if (options.server) {
-            params = *options.server;
-        } else {
-            embedded = std::make_unique<EmbeddedServer>(EmbeddedServer::defaultBaseDir());
-            params = embedded->start(QStringLiteral(MENDORA_VERSION_TEXT),
-                                     [&err](const QString& step) { err << step << Qt::endl; });
-        }
-        connection.open(params);
-    } catch (const DatabaseError& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Mendora"), error.message());
-        return 1;
+    if (!options.imeiPrefixFile.isEmpty()) {
+        QCoreApplication application(argc, argv);
+        return importPrefixes(options);
     }
-
-    StartWindow window(connection);
-    window.show();
-    const int code = QApplication::exec();
-    connection.close();
-    return code;
+    return runWindows(argc, argv, options);
 }

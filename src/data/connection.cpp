@@ -3,7 +3,6 @@
 #include "data/database_error.h"
 
 #include <mysql.h>
-
 #include <QCoreApplication>
 
 namespace mendora {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace mendora {
@@ -13,8 +12,7 @@ class DatabaseError : public std::runtime_error
 public:
     explicit DatabaseError(const QString& message, unsigned int code = 0)
         : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
-    {
-    }
+    {}
 
     const QString& message() const { return m_message; }
     unsigned int code() const { return m_code; }

@@ -4,16 +4,15 @@
 #include "data/database_error.h"
 #include "data/initial_database.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,12 +33,11 @@ QString currentSystemUser()
 
 QString generatePassword()
 {
-    static const char alphabet[] =
-        "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     QString password;
     for (int i = 0; i < 32; ++i)
-        password += QLatin1Char(
-            alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+        password +=
+            QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
     return password;
 }
 
@@ -117,8 +115,8 @@ ConnectionParams EmbeddedServer::start(const QString& programVersion,
 {
     if (!QDir().mkpath(m_baseDir))
         throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(m_baseDir));
-    QFile::setPermissions(m_baseDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ExeOwner);
+    QFile::setPermissions(m_baseDir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const bool firstStart = !QFileInfo::exists(dataDir() + QStringLiteral("/mysql"));
     if (firstStart)
         initialiseDataDir(progress);
@@ -160,22 +158,24 @@ void EmbeddedServer::launch()
     if (server.isEmpty())
         throw DatabaseError(QStringLiteral("mariadbd is not installed"));
     m_port = findFreeLoopbackPort();
-    QStringList arguments = {QStringLiteral("--no-defaults"),
-                             QStringLiteral("--datadir=") + dataDir(),
-                             QStringLiteral("--bind-address=127.0.0.1"),
-                             QStringLiteral("--port=%1").arg(m_port),
-                             QStringLiteral("--socket=") + socketPath(),
-                             QStringLiteral("--pid-file=") + m_baseDir + QStringLiteral("/mariadbd.pid"),
-                             QStringLiteral("--log-error=") + m_baseDir + QStringLiteral("/error.log"),
-                             QStringLiteral("--skip-name-resolve"),
-                             QStringLiteral("--character-set-server=utf8mb4"),
-                             QStringLiteral("--collation-server=utf8mb4_uca1400_as_ci")};
+    QStringList arguments = {
+        QStringLiteral("--no-defaults"),
+        QStringLiteral("--datadir=") + dataDir(),
+        QStringLiteral("--bind-address=127.0.0.1"),
+        QStringLiteral("--port=%1").arg(m_port),
+        QStringLiteral("--socket=") + socketPath(),
+        QStringLiteral("--pid-file=") + m_baseDir + QStringLiteral("/mariadbd.pid"),
+        QStringLiteral("--log-error=") + m_baseDir + QStringLiteral("/error.log"),
+        QStringLiteral("--skip-name-resolve"),
+        QStringLiteral("--character-set-server=utf8mb4"),
+        QStringLiteral("--collation-server=utf8mb4_uca1400_as_ci")};
     if (geteuid() == 0)
         arguments << QStringLiteral("--user=root");
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(server, arguments);
     if (!m_server.waitForStarted(10000))
-        throw DatabaseError(QStringLiteral("Cannot start %1: %2").arg(server, m_server.errorString()));
+        throw DatabaseError(
+            QStringLiteral("Cannot start %1: %2").arg(server, m_server.errorString()));
 }
 
 void EmbeddedServer::waitUntilReady()
@@ -225,7 +225,8 @@ void EmbeddedServer::provision(const QString& programVersion, const ProgressHand
     const QByteArray quotedPassword = connection.quote(password.toUtf8());
     for (const char* host : {"localhost", "127.0.0.1"}) {
         const QByteArray account = QByteArray("'") + kAccountName + "'@'" + host + "'";
-        connection.execute("CREATE OR REPLACE USER " + account + " IDENTIFIED BY " + quotedPassword);
+        connection.execute("CREATE OR REPLACE USER " + account + " IDENTIFIED BY " +
+                           quotedPassword);
         connection.execute(QByteArray("GRANT ALL PRIVILEGES ON `") + kDatabaseName + "`.* TO " +
                            account);
     }

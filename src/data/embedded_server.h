@@ -2,10 +2,9 @@
 
 #include "data/connection_params.h"
 
+#include <functional>
 #include <QProcess>
 #include <QString>
-
-#include <functional>
 
 namespace mendora {
 

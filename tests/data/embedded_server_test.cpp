@@ -2,10 +2,9 @@
 #include "data/database_error.h"
 #include "data/embedded_server.h"
 
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace mendora;
 

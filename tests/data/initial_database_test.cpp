@@ -2,10 +2,9 @@
 #include "mendora_version.h"
 #include "support/test_server.h"
 
+#include <gtest/gtest.h>
 #include <QMap>
 #include <QSet>
-
-#include <gtest/gtest.h>
 
 using namespace mendora;
 
@@ -29,11 +28,40 @@ TEST(InitialDatabase, HasEveryTableWithItsColumns)
     // databases gain through the migrations.
     const QMap<QString, QStringList> expected = {
         {"maindatabase",
-         {"id", "docnum", "statemain", "stateextended", "pstate", "daterec", "daterep", "datecomp",
-          "client", "clntstate", "contacts", "cardnumber", "devicetype", "devicename", "imei",
-          "bserial", "kimemorycardserial", "chserial", "mobilekit", "idfaults", "master", "cost3",
-          "acost", "cost1", "cost2", "payed", "guaranty", "greturn", "battery", "bcover",
-          "charger", "datelastsms", "dateterm", "timeterm"}},
+         {"id",
+          "docnum",
+          "statemain",
+          "stateextended",
+          "pstate",
+          "daterec",
+          "daterep",
+          "datecomp",
+          "client",
+          "clntstate",
+          "contacts",
+          "cardnumber",
+          "devicetype",
+          "devicename",
+          "imei",
+          "bserial",
+          "kimemorycardserial",
+          "chserial",
+          "mobilekit",
+          "idfaults",
+          "master",
+          "cost3",
+          "acost",
+          "cost1",
+          "cost2",
+          "payed",
+          "guaranty",
+          "greturn",
+          "battery",
+          "bcover",
+          "charger",
+          "datelastsms",
+          "dateterm",
+          "timeterm"}},
         {"mobilefaults",
          {"id", "idmobilerepair", "idjobber", "datereceive", "timereceive", "statemain",
           "stateextended", "faults", "memos", "costaproxim", "costconfirm", "costworks",
@@ -45,7 +73,8 @@ TEST(InitialDatabase, HasEveryTableWithItsColumns)
         {"mobilespareparts",
          {"id", "idmobilefaults", "idsparepartname", "idjobber", "dateinstall", "count", "cost",
           "costtotal"}},
-        {"workers", {"id", "name", "login", "hashpassword", "rights", "userrole", "active", "memo"}},
+        {"workers",
+         {"id", "name", "login", "hashpassword", "rights", "userrole", "active", "memo"}},
         {"administration", {"majorversion"}},
         {"clientscategorys", {"id", "name", "color"}},
         {"clientsnames", {"id", "parentid", "cardnumber", "name", "fullname", "contacts"}},

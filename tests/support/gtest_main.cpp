@@ -1,6 +1,5 @@
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 // The core tests run inside a QCoreApplication so that Qt's resources, event loop and
 // standard paths behave as in the program.

@@ -4,11 +4,10 @@
 #include "data/initial_database.h"
 #include "mendora_version.h"
 
+#include <pwd.h>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
-
-#include <pwd.h>
 #include <unistd.h>
 
 namespace mendora::test {

@@ -1,0 +1,172 @@
+#include "catalogues/imei_prefix_import.h"
+
+#include "data/connection.h"
+#include "data/database_error.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QStringList>
+
+namespace mendora {
+
+namespace {
+
+// Splits one CSV line; fields may be quoted with "" standing for a quote inside.
+QStringList splitCsvLine(const QString& line, QChar separator)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == separator) {
+            fields << field.trimmed();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field.trimmed();
+    return fields;
+}
+
+bool isPrefix(const QString& text)
+{
+    if (text.size() != 6)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+class Importer
+{
+public:
+    explicit Importer(Connection& connection) : m_connection(connection) {}
+
+    void add(const QString& prefix, const QString& manufacturer, const QString& model,
+             ImeiPrefixImportResult& result)
+    {
+        const QByteArray manufacturerId = manufacturerIdFor(manufacturer, result);
+        const QByteArray modelId = modelIdFor(manufacturerId, model, result);
+        const QByteArray quotedPrefix = m_connection.quote(prefix.toUtf8());
+        if (!m_connection
+                 .queryRows("SELECT 1 FROM mobileimeiparts WHERE imeipart = " + quotedPrefix +
+                            " AND pid = " + modelId)
+                 .isEmpty()) {
+            ++result.prefixesKnown;
+            return;
+        }
+        m_connection.execute("INSERT INTO mobileimeiparts (imeipart, pid) VALUES (" + quotedPrefix +
+                             ", " + modelId + ")");
+        ++result.prefixesAdded;
+    }
+
+private:
+    QByteArray manufacturerIdFor(const QString& name, ImeiPrefixImportResult& result)
+    {
+        const QString key = name.toUpper();
+        if (auto found = m_manufacturers.constFind(key); found != m_manufacturers.cend())
+            return *found;
+        const QByteArray quoted = m_connection.quote(name.toUtf8());
+        QByteArray id = m_connection.queryValue(
+            "SELECT Id FROM mobilecategorys WHERE Name = " + quoted + " ORDER BY Id LIMIT 1");
+        if (id.isNull()) {
+            m_connection.execute("INSERT INTO mobilecategorys (Name) VALUES (" + quoted + ")");
+            id = QByteArray::number(m_connection.lastInsertId());
+            ++result.manufacturersAdded;
+        }
+        m_manufacturers.insert(key, id);
+        return id;
+    }
+
+    QByteArray modelIdFor(const QByteArray& manufacturerId, const QString& name,
+                          ImeiPrefixImportResult& result)
+    {
+        const QString key = QString::fromLatin1(manufacturerId) + QLatin1Char('/') + name.toUpper();
+        if (auto found = m_models.constFind(key); found != m_models.cend())
+            return *found;
+        const QByteArray quoted = m_connection.quote(name.toUtf8());
+        QByteArray id =
+            m_connection.queryValue("SELECT id FROM mobilenames WHERE pid = " + manufacturerId +
+                                    " AND name = " + quoted + " ORDER BY id LIMIT 1");
+        if (id.isNull()) {
+            m_connection.execute("INSERT INTO mobilenames (pid, name) VALUES (" + manufacturerId +
+                                 ", " + quoted + ")");
+            id = QByteArray::number(m_connection.lastInsertId());
+            ++result.modelsAdded;
+        }
+        m_models.insert(key, id);
+        return id;
+    }
+
+    Connection& m_connection;
+    QHash<QString, QByteArray> m_manufacturers;
+    QHash<QString, QByteArray> m_models;
+};
+
+} // namespace
+
+ImeiPrefixImportResult importImeiPrefixes(Connection& connection, QIODevice& csv)
+{
+    struct Line
+    {
+        int number;
+        QString prefix, manufacturer, model;
+    };
+    // The file is checked whole before anything is written.
+    QList<Line> lines;
+    int number = 0;
+    while (!csv.atEnd()) {
+        ++number;
+        QString text = QString::fromUtf8(csv.readLine()).trimmed();
+        if (number == 1 && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        if (text.isEmpty())
+            continue;
+        const QChar separator = text.count(QLatin1Char(';')) > text.count(QLatin1Char(','))
+                                    ? QLatin1Char(';')
+                                    : QLatin1Char(',');
+        const QStringList fields = splitCsvLine(text, separator);
+        if (lines.isEmpty() && number == 1 && !fields.isEmpty() && !isPrefix(fields.first()))
+            continue; // header line
+        if (fields.size() != 3 || !isPrefix(fields[0]) || fields[1].isEmpty() ||
+            fields[2].isEmpty())
+            throw DatabaseError(QStringLiteral("Рядок %1: очікується префікс із шести цифр, "
+                                               "виробник і модель")
+                                    .arg(number));
+        lines.append({number, fields[0], fields[1], fields[2]});
+    }
+
+    ImeiPrefixImportResult result;
+    connection.execute("START TRANSACTION");
+    try {
+        Importer importer(connection);
+        for (const Line& line : lines)
+            importer.add(line.prefix, line.manufacturer, line.model, result);
+        connection.execute("COMMIT");
+    } catch (...) {
+        try {
+            connection.execute("ROLLBACK");
+        } catch (const DatabaseError&) {
+        }
+        throw;
+    }
+    return result;
+}
+
+} // namespace mendora

@@ -1,0 +1,68 @@
+#include "catalogues/imei_prefix_import.h"
+#include "data/database_error.h"
+#include "support/test_server.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+
+using namespace mendora;
+
+namespace {
+
+ImeiPrefixImportResult importText(Connection& connection, const QByteArray& text)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    return importImeiPrefixes(connection, buffer);
+}
+
+QByteArray catalogue(Connection& connection)
+{
+    QByteArray listing;
+    for (const auto& row : connection.queryRows(
+             "SELECT p.imeipart, c.Name, n.name FROM mobileimeiparts p "
+             "JOIN mobilenames n ON n.id = p.pid JOIN mobilecategorys c ON c.Id = n.pid "
+             "ORDER BY p.imeipart, n.name"))
+        listing += row[0] + '|' + row[1] + '|' + row[2] + '\n';
+    return listing;
+}
+
+} // namespace
+
+TEST(ImeiPrefixImport, LoadsManufacturersModelsAndPrefixesOnce)
+{
+    test::ScratchDatabase db(false);
+    const QByteArray file = "prefix,manufacturer,model\n"
+                            "351234,Nokia,3310\n"
+                            "351235;Nokia;\"Lumia 800; white\"\n"
+                            "\n"
+                            "352000,\"Samsung\",\"Galaxy \"\"S\"\" O'Brien \\\\ 100%\"\n"
+                            "351236,NOKIA,3310\n";
+    const ImeiPrefixImportResult first = importText(db.connection(), file);
+    EXPECT_EQ(first.manufacturersAdded, 2);
+    EXPECT_EQ(first.modelsAdded, 3);
+    EXPECT_EQ(first.prefixesAdded, 4);
+    EXPECT_EQ(catalogue(db.connection()), "351234|Nokia|3310\n"
+                                          "351235|Nokia|Lumia 800; white\n"
+                                          "351236|Nokia|3310\n"
+                                          "352000|Samsung|Galaxy \"S\" O'Brien \\\\ 100%\n");
+
+    const ImeiPrefixImportResult again = importText(db.connection(), file);
+    EXPECT_EQ(again.prefixesAdded, 0);
+    EXPECT_EQ(again.prefixesKnown, 4);
+    EXPECT_EQ(again.manufacturersAdded + again.modelsAdded, 0);
+}
+
+TEST(ImeiPrefixImport, BadLineWritesNothing)
+{
+    for (const QByteArray& bad : {QByteArray("351234,Nokia,3310\n35123,Nokia,105\n"),
+                                  QByteArray("351234,Nokia,3310\n35123x,Nokia,105\n"),
+                                  QByteArray("351234,Nokia,3310\n351235,,105\n"),
+                                  QByteArray("351234,Nokia,3310\n351235,Nokia,105,extra\n")}) {
+        test::ScratchDatabase db(false);
+        EXPECT_THROW(importText(db.connection(), bad), DatabaseError) << bad.constData();
+        EXPECT_EQ(catalogue(db.connection()), QByteArray());
+        EXPECT_EQ(db.connection().queryValue("SELECT COUNT(*) FROM mobilecategorys"), "0");
+    }
+}
