@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/quit_on_signals.h"
 #include "app/start_window.h"
 #include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
@@ -57,6 +58,7 @@ int importPrefixes(const CommandLine& options)
 int runWindows(int argc, char* argv[], const CommandLine& options)
 {
     QApplication application(argc, argv);
+    QuitOnSignals quitOnSignals;
     std::unique_ptr<EmbeddedServer> embedded;
     Connection connection;
     try {

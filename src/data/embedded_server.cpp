@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,7 +108,28 @@ QString EmbeddedServer::socketPath() const
 
 bool EmbeddedServer::isRunning() const
 {
-    return m_server.state() != QProcess::NotRunning;
+    return m_server.state() != QProcess::NotRunning || m_adoptedPid != 0;
+}
+
+ConnectionParams EmbeddedServer::adminParams() const
+{
+    // The instance's administrator is the system user who owns it (unix socket login).
+    ConnectionParams admin;
+    admin.socket = socketPath();
+    admin.user = currentSystemUser();
+    admin.database.clear();
+    return admin;
+}
+
+bool EmbeddedServer::serverAnswers() const
+{
+    try {
+        Connection probe;
+        probe.open(adminParams());
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
 }
 
 ConnectionParams EmbeddedServer::start(const QString& programVersion,
@@ -117,12 +139,27 @@ ConnectionParams EmbeddedServer::start(const QString& programVersion,
         throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(m_baseDir));
     QFile::setPermissions(m_baseDir,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_lock = std::make_unique<QLockFile>(m_baseDir + QStringLiteral("/instance.lock"));
+    const bool owner = m_lock->tryLock(0);
+    if (!owner) {
+        // Another Mendora of this user runs the server: share it.
+        m_lock.reset();
+        waitUntilReady();
+        return accountParams();
+    }
     const bool firstStart = !QFileInfo::exists(dataDir() + QStringLiteral("/mysql"));
     if (firstStart)
         initialiseDataDir(progress);
-    if (progress)
-        progress(QStringLiteral("Запуск сервера бази даних…"));
-    launch();
+    if (serverAnswers()) {
+        // Left running by a Mendora that did not end cleanly: take it over.
+        QFile pidFile(m_baseDir + QStringLiteral("/mariadbd.pid"));
+        if (pidFile.open(QIODevice::ReadOnly))
+            m_adoptedPid = pidFile.readAll().trimmed().toLongLong();
+    } else {
+        if (progress)
+            progress(QStringLiteral("Запуск сервера бази даних…"));
+        launch();
+    }
     waitUntilReady();
     if (firstStart || readAccountPassword().isEmpty())
         provision(programVersion, progress);
@@ -157,12 +194,12 @@ void EmbeddedServer::launch()
     const QString server = findServerProgram(QStringLiteral("mariadbd"));
     if (server.isEmpty())
         throw DatabaseError(QStringLiteral("mariadbd is not installed"));
-    m_port = findFreeLoopbackPort();
+    const quint16 port = findFreeLoopbackPort();
     QStringList arguments = {
         QStringLiteral("--no-defaults"),
         QStringLiteral("--datadir=") + dataDir(),
         QStringLiteral("--bind-address=127.0.0.1"),
-        QStringLiteral("--port=%1").arg(m_port),
+        QStringLiteral("--port=%1").arg(port),
         QStringLiteral("--socket=") + socketPath(),
         QStringLiteral("--pid-file=") + m_baseDir + QStringLiteral("/mariadbd.pid"),
         QStringLiteral("--log-error=") + m_baseDir + QStringLiteral("/error.log"),
@@ -180,12 +217,9 @@ void EmbeddedServer::launch()
 
 void EmbeddedServer::waitUntilReady()
 {
-    ConnectionParams admin;
-    admin.socket = socketPath();
-    admin.user = currentSystemUser();
-    admin.database.clear();
+    const bool launched = m_server.state() != QProcess::NotRunning;
     for (int attempt = 0; attempt < 600; ++attempt) {
-        if (m_server.state() == QProcess::NotRunning) {
+        if (launched && m_server.state() == QProcess::NotRunning) {
             QFile log(m_baseDir + QStringLiteral("/error.log"));
             QString tail;
             if (log.open(QIODevice::ReadOnly))
@@ -194,7 +228,8 @@ void EmbeddedServer::waitUntilReady()
         }
         try {
             Connection probe;
-            probe.open(admin);
+            probe.open(adminParams());
+            m_port = probe.queryValue("SELECT @@port").toUShort();
             return;
         } catch (const DatabaseError&) {
             QThread::msleep(100);
@@ -208,12 +243,8 @@ void EmbeddedServer::provision(const QString& programVersion, const ProgressHand
 {
     if (progress)
         progress(QStringLiteral("Завантаження початкових даних…"));
-    ConnectionParams admin;
-    admin.socket = socketPath();
-    admin.user = currentSystemUser();
-    admin.database.clear();
     Connection connection;
-    connection.open(admin);
+    connection.open(adminParams());
     const auto exists = connection.queryRows(
         "SELECT 1 FROM information_schema.schemata WHERE schema_name = 'servicecenter'");
     if (exists.isEmpty())
@@ -266,13 +297,19 @@ void EmbeddedServer::writeAccountPassword(const QString& password) const
 
 void EmbeddedServer::stop()
 {
-    if (m_server.state() == QProcess::NotRunning)
-        return;
-    m_server.terminate(); // SIGTERM: the server shuts down cleanly
-    if (!m_server.waitForFinished(60000)) {
-        m_server.kill();
-        m_server.waitForFinished(5000);
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate(); // SIGTERM: the server shuts down cleanly
+        if (!m_server.waitForFinished(60000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    } else if (m_adoptedPid > 0) {
+        ::kill(static_cast<pid_t>(m_adoptedPid), SIGTERM);
+        for (int i = 0; i < 600 && ::kill(static_cast<pid_t>(m_adoptedPid), 0) == 0; ++i)
+            QThread::msleep(100);
     }
+    m_adoptedPid = 0;
+    m_lock.reset();
 }
 
 } // namespace mendora

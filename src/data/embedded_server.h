@@ -3,6 +3,8 @@
 #include "data/connection_params.h"
 
 #include <functional>
+#include <memory>
+#include <QLockFile>
 #include <QProcess>
 #include <QString>
 
@@ -29,7 +31,7 @@ public:
     // Starts the server (creating the instance the first time) and returns how to reach the
     // program's database. Throws DatabaseError with the reason when the server cannot start.
     ConnectionParams start(const QString& programVersion, const ProgressHandler& progress = {});
-    // Clean shutdown of a server this object started.
+    // Clean shutdown of the server, unless another running Mendora of the same user owns it.
     void stop();
 
     bool isRunning() const;
@@ -40,7 +42,9 @@ public:
 private:
     void initialiseDataDir(const ProgressHandler& progress);
     void launch();
+    bool serverAnswers() const;
     void waitUntilReady();
+    ConnectionParams adminParams() const;
     void provision(const QString& programVersion, const ProgressHandler& progress);
     ConnectionParams accountParams() const;
     QString readAccountPassword() const;
@@ -50,6 +54,11 @@ private:
     QString m_baseDir;
     QProcess m_server;
     quint16 m_port = 0;
+    // Held while this process owns the instance; a second Mendora of the same user shares
+    // the running server and leaves stopping it to the owner.
+    std::unique_ptr<QLockFile> m_lock;
+    // A server left running by an owner that did not end cleanly, taken over by this one.
+    qint64 m_adoptedPid = 0;
 };
 
 // A TCP port on 127.0.0.1 that nothing listens on right now.

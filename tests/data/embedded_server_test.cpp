@@ -44,6 +44,16 @@ TEST(EmbeddedServer, CreatesTheInstanceOnceAndReusesItsData)
               QStringLiteral("Петренко"));
     // The second start loads nothing again.
     EXPECT_EQ(connection.queryValue("SELECT majorversion FROM administration"), "1.2.3.4");
+
+    // A second Mendora of the same user shares the running server and leaves it running.
+    {
+        EmbeddedServer sharing(base);
+        const ConnectionParams shared = sharing.start(QStringLiteral("9.9.9.9"));
+        EXPECT_EQ(shared.port, second.port);
+        sharing.stop();
+    }
+    EXPECT_EQ(connection.queryValue("SELECT COUNT(*) FROM maindatabase"), "1");
+
     again.stop();
     EXPECT_FALSE(again.isRunning());
     EXPECT_THROW(connection.execute("SELECT 1"), DatabaseError);
