@@ -74,9 +74,9 @@ void TLocales::RegisterMessage(const QByteArray& key, const QString& defaultText
     }
 }
 
-void TLocales::RegisterMessage(const QString& defaultText)
+void TLocales::RegisterMessage(QStringView defaultText)
 {
-    RegisterMessage(ToWindows1251(defaultText), defaultText);
+    RegisterMessage(ToWindows1251(defaultText), defaultText.toString());
 }
 
 QString TLocales::Translate(const QByteArray& key) const
@@ -91,7 +91,7 @@ QString TLocales::Translate(const QByteArray& key) const
     return text.isEmpty() ? item->Names.entry(0).Text : text;
 }
 
-QString TLocales::TranslateMessage(const QString& baseText) const
+QString TLocales::TranslateMessage(QStringView baseText) const
 {
     return Translate(ToWindows1251(baseText));
 }

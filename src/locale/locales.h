@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace mendora {
 
@@ -63,13 +64,13 @@ public:
     void RegisterUpdateHandler(QObject* owner, TLocaleUpdateHandler handler);
     // key is the base text in Windows-1251, defaultText the same text in Unicode.
     void RegisterMessage(const QByteArray& key, const QString& defaultText);
-    // The same, for a base text held as Unicode only.
-    void RegisterMessage(const QString& defaultText);
+    // The same, with the key made from the Unicode base text.
+    void RegisterMessage(QStringView defaultText);
 
     // The text of a message in the current language, by its key.
     QString Translate(const QByteArray& key) const;
     // The same, with the key made from a Unicode base text.
-    QString TranslateMessage(const QString& baseText) const;
+    QString TranslateMessage(QStringView baseText) const;
     // The translation of a caption's base text, by its text hash.
     QString TranslateText(const QString& text) const;
 

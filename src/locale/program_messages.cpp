@@ -32,7 +32,7 @@ const QList<QStringView>& ProgramMessages()
 void RegisterProgramMessages(TLocales& locales)
 {
     for (const QStringView text : ProgramMessages())
-        locales.RegisterMessage(text.toString());
+        locales.RegisterMessage(text);
 }
 
 } // namespace mendora

@@ -8,8 +8,9 @@ namespace mendora {
 class TLocales;
 
 // Message texts that the data module and the shared dialogs show. They are written here
-// once, in the base language, and pass through the catalogue before they are shown
-// (Locales().TranslateMessage(text)). Windows keep their own texts with their own code.
+// once, in the base language, and pass through the catalogue before they are shown:
+//     FormatMessage(Locales().TranslateMessage(messages::ConnectedTo), {host})
+// Windows keep the texts that only they show with their own code.
 namespace messages {
 
 // Connection status texts of the login window, by index.

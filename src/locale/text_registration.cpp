@@ -130,7 +130,7 @@ TextRegistration& TextRegistration::caption(QObject* control, std::function<QStr
 
 TextRegistration& TextRegistration::message(QStringView text)
 {
-    m_locales.RegisterMessage(text.toString());
+    m_locales.RegisterMessage(text);
     return *this;
 }
 

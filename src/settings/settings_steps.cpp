@@ -20,6 +20,12 @@ void readLanguage(const SettingsStore& store, TLocales& locales, TApplicationSet
 
 } // namespace
 
+SettingsStore& OpenSettingsStore()
+{
+    static SettingsStore store;
+    return store;
+}
+
 void LoadLanguageSetting(const SettingsStore& store, TLocales& locales,
                          TApplicationSettings& settings, const QString& programFolder)
 {

@@ -40,6 +40,15 @@ struct TSettingsWindowHooks
     std::function<void()> startConnectionAttempt;
 };
 
+// The program opens the store once (OpenSettingsStore) and then, in this order:
+//   LoadLanguageSetting; Locales().SetLanguageQuiet(1058) so that the windows register their
+//   texts in the base language; create the windows and the data module; LoadSettings; run
+//   the event loop; SaveSettings; SaveLanguageSetting.
+
+// The store of the program, at its default place; opened on the first call, it stays open
+// for the life of the process.
+SettingsStore& OpenSettingsStore();
+
 // Start-up step 1, before any window exists: loads the locale file from the program folder
 // when it is there, then reads the language and makes it current.
 void LoadLanguageSetting(const SettingsStore& store, TLocales& locales,
