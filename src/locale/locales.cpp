@@ -16,12 +16,14 @@ void TLocales::SetLanguage(std::int32_t lcid)
     if (lcid == m_currentLCID)
         return;
     m_currentLCID = lcid;
-    for (const TLocaleComponent& component : m_components) {
+    // A setter or handler may register further texts or handlers; walk by index so that
+    // it may.
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        const TLocaleComponent& component = m_components[i];
         if (!component.Setter || (component.HasControl && !component.Control))
             continue;
         component.Setter(component.Control, translateCaption(component.BaseText, component.Hash));
     }
-    // A handler may register further texts or handlers; walk by index so that it may.
     for (qsizetype i = 0; i < m_updateEvents.size(); ++i) {
         const TLocaleUpdateEvent event = m_updateEvents.at(i);
         if (event.HasOwner && !event.Owner)
