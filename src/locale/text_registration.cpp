@@ -4,7 +4,6 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QLabel>
-#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVariant>
