@@ -1,0 +1,38 @@
+#include "locale/program_messages.h"
+
+#include "locale/locales.h"
+
+namespace mendora {
+
+const QList<QStringView>& ProgramMessages()
+{
+    using namespace messages;
+    static const QList<QStringView> all{ConnectionAttempt,
+                                        ConnectedTo,
+                                        NotConnected,
+                                        OpeningProfile,
+                                        ProfileOpenFailed,
+                                        ClientLibraryMissing,
+                                        DeleteRecordQuestion,
+                                        NoAccessRights,
+                                        NotEnoughRights,
+                                        DocumentNumber,
+                                        LastNotificationDate,
+                                        DialogInformation,
+                                        DialogWarning,
+                                        DialogError,
+                                        DialogConfirmation,
+                                        DialogYes,
+                                        DialogNo,
+                                        DialogCancel,
+                                        DialogOk};
+    return all;
+}
+
+void RegisterProgramMessages(TLocales& locales)
+{
+    for (const QStringView text : ProgramMessages())
+        locales.RegisterMessage(text);
+}
+
+} // namespace mendora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+namespace mendora {
+
+class TLocales;
+
+// Message texts that the data module and the shared dialogs show. They are written here
+// once, in the base language, and pass through the catalogue before they are shown:
+//     FormatMessage(Locales().TranslateMessage(messages::ConnectedTo), {host})
+// Windows keep the texts that only they show with their own code.
+namespace messages {
+
+// Connection status texts of the login window, by index.
+inline constexpr QStringView ConnectionAttempt = u"Спроба з'єднання з сервером на %s";
+inline constexpr QStringView ConnectedTo = u"З'єднанно з %s";
+inline constexpr QStringView NotConnected = u"З'єднання відсутнє";
+inline constexpr QStringView OpeningProfile = u"Відкриття профілю";
+inline constexpr QStringView ProfileOpenFailed = u"Помилка відкриття профілю";
+inline constexpr QStringView ClientLibraryMissing =
+    u"Помилка підключення: libmySQL50.dll не знайдено";
+
+// Grid deletion and rights.
+inline constexpr QStringView DeleteRecordQuestion = u"Видалити запис?";
+inline constexpr QStringView NoAccessRights =
+    u"У вас немає прав доступу для виконання цієї операції";
+inline constexpr QStringView NotEnoughRights =
+    u"Недостатньо прав доступу для виконання цієї операції";
+
+// Hint of the order grid's notification column.
+inline constexpr QStringView DocumentNumber = u"Документ №";
+inline constexpr QStringView LastNotificationDate = u"Дата останнього повідомлення - ";
+
+// Titles and buttons of the message dialog. Their defaults are also known in the
+// hexadecimal UTF-16LE form that survives any code page ("Так" is "220430043A04").
+inline constexpr QStringView DialogInformation = u"Інформація";
+inline constexpr QStringView DialogWarning = u"Попередження";
+inline constexpr QStringView DialogError = u"Помилка";
+inline constexpr QStringView DialogConfirmation = u"Підтвердження";
+inline constexpr QStringView DialogYes = u"Так";
+inline constexpr QStringView DialogNo = u"Ні";
+inline constexpr QStringView DialogCancel = u"Відміна";
+inline constexpr QStringView DialogOk = u"Ок";
+
+} // namespace messages
+
+// Every message above, in the order the program registers them.
+const QList<QStringView>& ProgramMessages();
+
+// Registers every message above with the catalogue.
+void RegisterProgramMessages(TLocales& locales);
+
+} // namespace mendora

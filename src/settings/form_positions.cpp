@@ -1,0 +1,23 @@
+#include "settings/form_positions.h"
+
+#include "settings/settings_steps.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace mendora {
+
+void RestoreFormPositions(const SettingsStore& store, const QList<QWidget*>& windows)
+{
+    for (QWidget* window : windows)
+        window->move(ReadFormPosition(store, window->objectName(), window->pos()));
+}
+
+QRect DesktopWorkArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace mendora

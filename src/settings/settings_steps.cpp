@@ -1,0 +1,116 @@
+#include "settings/settings_steps.h"
+
+#include "locale/locales.h"
+#include "settings/settings_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mendora {
+
+namespace {
+
+constexpr int defaultLanguage = 1058;
+
+void readLanguage(const SettingsStore& store, TLocales& locales, TApplicationSettings& settings)
+{
+    settings.LCID = store.readInteger(settings_keys::User, QStringLiteral("LCID"), defaultLanguage);
+    locales.SetLanguage(settings.LCID);
+}
+
+} // namespace
+
+SettingsStore& OpenSettingsStore()
+{
+    static SettingsStore store;
+    return store;
+}
+
+void LoadLanguageSetting(const SettingsStore& store, TLocales& locales,
+                         TApplicationSettings& settings, const QString& programFolder)
+{
+    const QString localeFile = QDir(programFolder).filePath(QStringLiteral("Locale/settings.xml"));
+    if (QFileInfo::exists(localeFile))
+        locales.LoadFromFile(localeFile);
+    readLanguage(store, locales, settings);
+}
+
+TLoginSettings ReadLoginSettings(const SettingsStore& store)
+{
+    using namespace settings_keys;
+    const TLoginSettings defaults;
+    TLoginSettings login;
+    login.Login = store.readText(User, QStringLiteral("Login"), defaults.Login);
+    login.LogoutTimeIndex = store.readInteger(User, QStringLiteral("LogoutTimeIndex"), 0);
+    if (login.LogoutTimeIndex < 0 || login.LogoutTimeIndex >= LogoutTimeCount)
+        login.LogoutTimeIndex = 0;
+    login.Logout = store.readBoolean(User, QStringLiteral("Logout"), defaults.Logout);
+    login.Host = store.readText(Connection, QStringLiteral("Host"), defaults.Host);
+    login.Port = store.readText(Connection, QStringLiteral("Port"), defaults.Port);
+    login.Database = store.readText(Connection, QStringLiteral("Database"), defaults.Database);
+    login.User = store.readText(Connection, QStringLiteral("User"), defaults.User);
+    login.Password = store.readSecret(Connection, QStringLiteral("Password"), defaults.Password);
+    return login;
+}
+
+void LoadSettings(const SettingsStore& store, TLocales& locales, TApplicationSettings& settings,
+                  const TSettingsWindowHooks& windows)
+{
+    const QRect workArea = windows.workArea ? windows.workArea() : QRect();
+    readLanguage(store, locales, settings);
+    settings.CheckUncompletedDocuments =
+        store.readBoolean(settings_keys::User, QStringLiteral("CheckUncompletedDocuments"), true);
+    settings.TermTimeLeftViewMode =
+        store.readBoolean(settings_keys::User, QStringLiteral("TermTimeLeftViewMode"), false);
+    if (windows.restoreMainFormPosition)
+        windows.restoreMainFormPosition(store);
+    if (windows.showLoginSettings)
+        windows.showLoginSettings(ReadLoginSettings(store));
+    if (windows.centreLoginWindow)
+        windows.centreLoginWindow(workArea);
+    if (windows.startConnectionAttempt)
+        windows.startConnectionAttempt();
+}
+
+bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
+                  const TLocales& locales, const TLoginSettings& login)
+{
+    using namespace settings_keys;
+    store.writeBoolean(User, QStringLiteral("CheckUncompletedDocuments"),
+                       settings.CheckUncompletedDocuments);
+    store.writeBoolean(User, QStringLiteral("TermTimeLeftViewMode"), settings.TermTimeLeftViewMode);
+    store.writeText(User, QStringLiteral("Login"), login.Login);
+    store.writeBoolean(User, QStringLiteral("Logout"), login.Logout);
+    store.writeInteger(User, QStringLiteral("LCID"), locales.CurrentLanguage());
+    store.writeInteger(User, QStringLiteral("LogoutTimeIndex"), login.LogoutTimeIndex);
+    store.writeText(Connection, QStringLiteral("Host"), login.Host);
+    store.writeText(Connection, QStringLiteral("Port"), login.Port);
+    store.writeText(Connection, QStringLiteral("Database"), login.Database);
+    store.writeText(Connection, QStringLiteral("User"), login.User);
+    store.writeSecret(Connection, QStringLiteral("Password"), login.Password);
+    return store.sync();
+}
+
+bool SaveLanguageSetting(SettingsStore& store, const TLocales& locales)
+{
+    store.writeInteger(settings_keys::User, QStringLiteral("LCID"), locales.CurrentLanguage());
+    return store.sync();
+}
+
+QPoint ReadFormPosition(const SettingsStore& store, const QString& formName, QPoint current)
+{
+    return {store.readInteger(settings_keys::Positions, formName + QStringLiteral(".Left"),
+                              current.x()),
+            store.readInteger(settings_keys::Positions, formName + QStringLiteral(".Top"),
+                              current.y())};
+}
+
+QPoint CentredPosition(const QRect& workArea, const QSize& window)
+{
+    // The work area's right and bottom edges, as the exclusive coordinates the desktop gives.
+    const int right = workArea.x() + workArea.width();
+    const int bottom = workArea.y() + workArea.height();
+    return {(right - window.width()) / 2, (bottom - window.height()) / 2};
+}
+
+} // namespace mendora

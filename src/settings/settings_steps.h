@@ -1,0 +1,82 @@
+#pragma once
+
+#include "settings/application_settings.h"
+
+#include <functional>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace mendora {
+
+class SettingsStore;
+class TLocales;
+
+// Where each setting lives in the store.
+namespace settings_keys {
+inline const QString User = QStringLiteral("User");
+inline const QString Connection = QStringLiteral("Connection");
+inline const QString Positions = QStringLiteral("Settings");
+} // namespace settings_keys
+
+// The number of entries of the idle-time list (5, 15, 30, 45 minutes).
+inline constexpr int LogoutTimeCount = 4;
+
+// What LoadSettings hands to the windows. Each hook is optional: a window that does not
+// exist yet simply leaves its hook empty.
+struct TSettingsWindowHooks
+{
+    // Step 1: the desktop work area (the screen without task bars).
+    std::function<QRect()> workArea;
+    // Step 4: moves the main window to its preset position (see RestoreFormPositions).
+    std::function<void(const SettingsStore&)> restoreMainFormPosition;
+    // Steps 5-8: fills the login window's boxes; setting the auto-logout box runs its own
+    // handler, which derives the idle interval from the index.
+    std::function<void(const TLoginSettings&)> showLoginSettings;
+    // Step 9: centres the login window in the work area (see CentredPosition).
+    std::function<void(const QRect& workArea)> centreLoginWindow;
+    // Step 10: starts the background connection attempt.
+    std::function<void()> startConnectionAttempt;
+};
+
+// The program opens the store once (OpenSettingsStore) and then, in this order:
+//   LoadLanguageSetting; Locales().SetLanguageQuiet(1058) so that the windows register their
+//   texts in the base language; create the windows and the data module; LoadSettings; run
+//   the event loop; SaveSettings; SaveLanguageSetting.
+
+// The store of the program, at its default place; opened on the first call, it stays open
+// for the life of the process.
+SettingsStore& OpenSettingsStore();
+
+// Start-up step 1, before any window exists: loads the locale file from the program folder
+// when it is there, then reads the language and makes it current.
+void LoadLanguageSetting(const SettingsStore& store, TLocales& locales,
+                         TApplicationSettings& settings, const QString& programFolder);
+
+// Start-up step 2, after every window and the data module exist.
+void LoadSettings(const SettingsStore& store, TLocales& locales, TApplicationSettings& settings,
+                  const TSettingsWindowHooks& windows);
+
+// The login window's settings as stored; an idle-time index outside the list reads as 0.
+TLoginSettings ReadLoginSettings(const SettingsStore& store);
+
+// After the event loop: the in-memory settings, the current language and the login
+// window's boxes as they are now. The password is written in protected form only; when it
+// cannot be protected the stored one is kept. Returns false when the store could not be
+// written.
+bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
+                  const TLocales& locales, const TLoginSettings& login);
+
+// Writes the catalogue's current language once more, right after SaveSettings.
+bool SaveLanguageSetting(SettingsStore& store, const TLocales& locales);
+
+// The preset position of a window (keys "<name>.Left" and "<name>.Top" of the Settings
+// section), defaulting to its current position. These keys are read, never written.
+QPoint ReadFormPosition(const SettingsStore& store, const QString& formName, QPoint current);
+
+// The login window's place: half of the work area's right and bottom edges less the window's
+// size, truncated toward zero; the work area's left and top edges are not counted.
+QPoint CentredPosition(const QRect& workArea, const QSize& window);
+
+} // namespace mendora

@@ -1,0 +1,88 @@
+#include "settings/settings_store.h"
+
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace mendora {
+
+namespace {
+
+QString valuePath(const QString& section, const QString& key)
+{
+    return section + u'/' + key;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString& filePath, SecretStore secrets)
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)),
+      m_secrets(std::move(secrets))
+{}
+
+QString SettingsStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Mendora/Mendora.conf");
+}
+
+QString SettingsStore::readText(const QString& section, const QString& key,
+                                const QString& defaultValue) const
+{
+    const QVariant value = m_settings->value(valuePath(section, key));
+    // An unquoted comma in a hand-edited file makes the INI reader return a list.
+    const QString text = value.typeId() == QMetaType::QStringList
+                             ? value.toStringList().join(QStringLiteral(", "))
+                             : value.toString();
+    return text.isEmpty() ? defaultValue : text;
+}
+
+int SettingsStore::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = readText(section, key, QString()).trimmed().toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool SettingsStore::readBoolean(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QString SettingsStore::readSecret(const QString& section, const QString& key,
+                                  const QString& defaultValue) const
+{
+    const QString stored = readText(section, key, defaultValue);
+    return m_secrets.unprotect(stored).value_or(QString());
+}
+
+void SettingsStore::writeText(const QString& section, const QString& key, const QString& value)
+{
+    m_settings->setValue(valuePath(section, key), value);
+}
+
+void SettingsStore::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeText(section, key, QString::number(value));
+}
+
+void SettingsStore::writeBoolean(const QString& section, const QString& key, bool value)
+{
+    writeText(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool SettingsStore::writeSecret(const QString& section, const QString& key, const QString& value)
+{
+    const std::optional<QString> sealed = m_secrets.protect(value);
+    if (!sealed)
+        return false;
+    writeText(section, key, *sealed);
+    return true;
+}
+
+bool SettingsStore::sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+} // namespace mendora
