@@ -5,7 +5,11 @@
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
+#include "locale/locales.h"
+#include "locale/program_messages.h"
 #include "mendora_version.h"
+#include "settings/settings_steps.h"
+#include "settings/settings_store.h"
 
 #include <memory>
 #include <QApplication>
@@ -59,6 +63,14 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
 {
     QApplication application(argc, argv);
     QuitOnSignals quitOnSignals;
+    SettingsStore& store = OpenSettingsStore();
+    LoadLanguageSetting(store, Locales(), ApplicationSettings(),
+                        QCoreApplication::applicationDirPath());
+    const std::int32_t language = Locales().CurrentLanguage();
+    // Windows register their texts in the base language, then the user's one is applied.
+    Locales().SetLanguageQuiet(1058);
+    RegisterProgramMessages(Locales());
+
     std::unique_ptr<EmbeddedServer> embedded;
     Connection connection;
     try {
@@ -68,9 +80,13 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
         return 1;
     }
     StartWindow window(connection);
+    LoadSettings(store, Locales(), ApplicationSettings(), {});
+    Locales().SetLanguage(language);
     window.show();
     const int code = QApplication::exec();
     connection.close();
+    SaveSettings(store, ApplicationSettings(), Locales(), ReadLoginSettings(store));
+    SaveLanguageSetting(store, Locales());
     return code;
 }
 

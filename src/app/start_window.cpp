@@ -1,6 +1,9 @@
 #include "app/start_window.h"
 
 #include "data/connection.h"
+#include "locale/locales.h"
+#include "locale/message_format.h"
+#include "locale/program_messages.h"
 #include "mendora_version.h"
 
 #include <QHeaderView>
@@ -38,7 +41,9 @@ void StartWindow::reload()
     const QString where = params.socket.isEmpty()
                               ? QStringLiteral("%1:%2").arg(params.host).arg(params.port)
                               : params.socket;
-    m_serverLabel->setText(QStringLiteral("З'єднанно з %1 (%2)").arg(where, params.database));
+    m_serverLabel->setText(
+        FormatMessage(Locales().TranslateMessage(messages::ConnectedTo),
+                      {where + QStringLiteral(" (") + params.database + QLatin1Char(')')}));
     const auto rows = m_connection.queryRows(
         "SELECT docnum, daterec, client, devicename, imei FROM maindatabase ORDER BY docnum DESC");
     m_orders->setRowCount(static_cast<int>(rows.size()));

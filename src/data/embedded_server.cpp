@@ -78,7 +78,9 @@ QString findServerProgram(const QString& name)
     return found;
 }
 
-EmbeddedServer::EmbeddedServer(QString baseDir) : m_baseDir(std::move(baseDir)) {}
+EmbeddedServer::EmbeddedServer(QString baseDir, SecretStore secrets)
+    : m_baseDir(std::move(baseDir)), m_secrets(std::move(secrets))
+{}
 
 EmbeddedServer::~EmbeddedServer()
 {
@@ -161,9 +163,20 @@ ConnectionParams EmbeddedServer::start(const QString& programVersion,
         launch();
     }
     waitUntilReady();
+    protectStoredPassword();
     if (firstStart || readAccountPassword().isEmpty())
         provision(programVersion, progress);
     return accountParams();
+}
+
+void EmbeddedServer::protectStoredPassword() const
+{
+    QFile file(m_baseDir + QLatin1Char('/') + QLatin1String(kAccountFile));
+    if (file.open(QIODevice::ReadOnly) &&
+        !SecretStore::isProtected(QString::fromUtf8(file.readAll()).trimmed())) {
+        file.close();
+        writeAccountPassword(readAccountPassword());
+    }
 }
 
 void EmbeddedServer::initialiseDataDir(const ProgressHandler& progress)
@@ -208,7 +221,9 @@ void EmbeddedServer::launch()
         QStringLiteral("--collation-server=utf8mb4_uca1400_as_ci")};
     if (geteuid() == 0)
         arguments << QStringLiteral("--user=root");
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server writes its own log file; what it prints before opening it is noise.
+    m_server.setStandardOutputFile(QProcess::nullDevice());
+    m_server.setStandardErrorFile(QProcess::nullDevice());
     m_server.start(server, arguments);
     if (!m_server.waitForStarted(10000))
         throw DatabaseError(
@@ -251,7 +266,7 @@ void EmbeddedServer::provision(const QString& programVersion, const ProgressHand
         InitialDatabase::create(connection, QString::fromLatin1(kDatabaseName), programVersion);
 
     // The program's own account, for loopback only; the password is generated here and
-    // kept in a file that only the owner of the instance can read.
+    // kept protected in a file that only the owner of the instance can read.
     const QString password = generatePassword();
     const QByteArray quotedPassword = connection.quote(password.toUtf8());
     for (const char* host : {"localhost", "127.0.0.1"}) {
@@ -280,11 +295,16 @@ QString EmbeddedServer::readAccountPassword() const
     QFile file(m_baseDir + QLatin1Char('/') + QLatin1String(kAccountFile));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll()).trimmed();
+    // A value that no longer opens (a lost key) reads as empty: the account is then set up anew.
+    return m_secrets.unprotect(QString::fromUtf8(file.readAll()).trimmed()).value_or(QString());
 }
 
 void EmbeddedServer::writeAccountPassword(const QString& password) const
 {
+    const std::optional<QString> stored = m_secrets.protect(password);
+    if (!stored)
+        throw DatabaseError(QStringLiteral("Cannot protect the password: no key file %1")
+                                .arg(m_secrets.keyFilePath()));
     const QString path = m_baseDir + QLatin1Char('/') + QLatin1String(kAccountFile);
     QFile file(path);
     file.remove();
@@ -292,7 +312,7 @@ void EmbeddedServer::writeAccountPassword(const QString& password) const
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
         throw DatabaseError(QStringLiteral("Cannot write %1").arg(path));
-    file.write(password.toUtf8());
+    file.write(stored->toUtf8());
 }
 
 void EmbeddedServer::stop()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/connection_params.h"
+#include "settings/secret_store.h"
 
 #include <functional>
 #include <memory>
@@ -19,8 +20,9 @@ class EmbeddedServer
 public:
     using ProgressHandler = std::function<void(const QString&)>;
 
-    // `baseDir` holds the instance (data, socket, logs, account file).
-    explicit EmbeddedServer(QString baseDir);
+    // `baseDir` holds the instance (data, socket, logs, account file); the account's
+    // password is kept in the protected form of `secrets`.
+    explicit EmbeddedServer(QString baseDir, SecretStore secrets = SecretStore());
     ~EmbeddedServer();
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
@@ -48,10 +50,13 @@ private:
     void provision(const QString& programVersion, const ProgressHandler& progress);
     ConnectionParams accountParams() const;
     QString readAccountPassword() const;
+    // Rewrites a password stored in plain text by an earlier version in protected form.
+    void protectStoredPassword() const;
     void writeAccountPassword(const QString& password) const;
     QString dataDir() const;
 
     QString m_baseDir;
+    SecretStore m_secrets;
     QProcess m_server;
     quint16 m_port = 0;
     // Held while this process owns the instance; a second Mendora of the same user shares

@@ -1,8 +1,10 @@
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
+#include "settings/secret_store.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -13,9 +15,10 @@ TEST(EmbeddedServer, CreatesTheInstanceOnceAndReusesItsData)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString base = home.path() + QStringLiteral("/server");
+    const SecretStore secrets(home.path() + QStringLiteral("/settings.key"));
     ConnectionParams first;
     {
-        EmbeddedServer server(base);
+        EmbeddedServer server(base, secrets);
         first = server.start(QStringLiteral("1.2.3.4"));
         EXPECT_EQ(first.host, QStringLiteral("127.0.0.1"));
         EXPECT_EQ(first.user, QStringLiteral("mendora"));
@@ -34,8 +37,13 @@ TEST(EmbeddedServer, CreatesTheInstanceOnceAndReusesItsData)
         EXPECT_TRUE(account.permissions() & QFileDevice::ReadOwner);
         EXPECT_FALSE(account.permissions() & othersMask);
         EXPECT_FALSE(QFileInfo(base).permissions() & othersMask);
+        QFile stored(account.filePath());
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        const QByteArray content = stored.readAll();
+        EXPECT_FALSE(content.contains(first.password.toUtf8()));
+        EXPECT_TRUE(SecretStore::isProtected(QString::fromUtf8(content)));
     }
-    EmbeddedServer again(base);
+    EmbeddedServer again(base, secrets);
     const ConnectionParams second = again.start(QStringLiteral("9.9.9.9"));
     EXPECT_EQ(second.password, first.password);
     Connection connection;
@@ -47,7 +55,7 @@ TEST(EmbeddedServer, CreatesTheInstanceOnceAndReusesItsData)
 
     // A second Mendora of the same user shares the running server and leaves it running.
     {
-        EmbeddedServer sharing(base);
+        EmbeddedServer sharing(base, secrets);
         const ConnectionParams shared = sharing.start(QStringLiteral("9.9.9.9"));
         EXPECT_EQ(shared.port, second.port);
         sharing.stop();

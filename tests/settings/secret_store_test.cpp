@@ -38,8 +38,9 @@ TEST_F(SecretStoreTest, ProtectedValuesRoundTrip)
         const std::optional<QString> stored = secrets.protect(plain);
         ASSERT_TRUE(stored) << plain.toStdString();
         EXPECT_TRUE(SecretStore::isProtected(*stored));
-        if (!plain.isEmpty())
+        if (!plain.isEmpty()) {
             EXPECT_FALSE(stored->contains(plain));
+        }
         EXPECT_EQ(secrets.unprotect(*stored), plain);
         // A fresh nonce for every value: the same text never gives the same stored form.
         EXPECT_NE(secrets.protect(plain), stored);
