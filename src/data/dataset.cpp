@@ -122,6 +122,7 @@ void Dataset::close()
 {
     if (!isOpen())
         return;
+    Q_EMIT rowsAboutToReset();
     m_buffer.clear();
     m_modified.clear();
     m_insertRecord = -1;
@@ -162,6 +163,7 @@ void Dataset::read(int keepRow, const QByteArray& keepKey)
     StoredResult result = m_connection.query(bindSqlParameters(
         m_connection, sql, [this](const QString& name) { return parameterValue(name); }));
 
+    Q_EMIT rowsAboutToReset();
     const unsigned int columns = mysql_num_fields(result.get());
     const MYSQL_FIELD* fields = mysql_fetch_fields(result.get());
     m_fields.clear();
@@ -202,6 +204,21 @@ void Dataset::read(int keepRow, const QByteArray& keepKey)
 }
 
 void Dataset::rebuildView()
+{
+    try {
+        filterAndSort();
+    } catch (...) {
+        // A filter that does not fit the columns read shows every row rather than none,
+        // so the grid stays consistent while the error is reported.
+        m_filter = LocalFilter();
+        m_filterText.clear();
+        filterAndSort();
+        Q_EMIT rowsReset();
+        throw;
+    }
+}
+
+void Dataset::filterAndSort()
 {
     m_view.clear();
     if (m_filter.isEmpty()) {
@@ -288,6 +305,7 @@ void Dataset::setFilter(const QString& expression)
         return;
     checkBrowse();
     const QByteArray key = currentKey();
+    Q_EMIT rowsAboutToReset();
     rebuildView();
     m_current = recordCount() > 0 ? std::max(0, findKey(key)) : -1;
     Q_EMIT rowsReset();
@@ -303,6 +321,7 @@ void Dataset::setSort(const QString& field, bool descending)
         return;
     checkBrowse();
     const QByteArray key = currentKey();
+    Q_EMIT rowsAboutToReset();
     rebuildView();
     m_current = recordCount() > 0 ? std::max(0, findKey(key)) : -1;
     Q_EMIT rowsReset();
@@ -475,6 +494,7 @@ void Dataset::startInsert(int row)
 {
     RowStore::Cells cells(fieldCount());
     m_insertRecord = m_rows.append(cells);
+    Q_EMIT rowAboutToBeInserted(row);
     m_view.insert(m_view.begin() + row, m_insertRecord);
     m_current = row;
     m_buffer = cells;
@@ -577,6 +597,7 @@ void Dataset::cancel()
     m_buffer.clear();
     m_modified.clear();
     if (inserting) {
+        Q_EMIT rowAboutToBeRemoved(row);
         m_view.erase(m_view.begin() + row);
         m_insertRecord = -1;
         m_current = std::min(row, recordCount() - 1);
@@ -611,6 +632,7 @@ void Dataset::remove()
                  : whereOriginal();
     m_connection.execute("DELETE FROM " + quotedName(m_writeTable) + " WHERE " + where +
                          " LIMIT 1");
+    Q_EMIT rowAboutToBeRemoved(row);
     m_view.erase(m_view.begin() + row);
     m_current = std::min(row, recordCount() - 1);
     Q_EMIT rowRemoved(row);

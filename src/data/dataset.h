@@ -157,8 +157,11 @@ Q_SIGNALS:
     // The current row or its data changed; field is -1 for the whole row.
     void dataChanged(int field);
 
-    // For item models: the shape of the rows changed.
+    // For item models: the shape of the rows is about to change / changed.
+    void rowsAboutToReset();
     void rowsReset();
+    void rowAboutToBeInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowInserted(int row);
     void rowRemoved(int row);
     void rowUpdated(int row);
@@ -167,6 +170,7 @@ private:
     QString effectiveSql() const;
     void read(int keepRow, const QByteArray& keepKey);
     void rebuildView();
+    void filterAndSort();
     void applySort();
     void setState(DatasetState state);
     void notifyRowChange();
