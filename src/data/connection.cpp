@@ -4,6 +4,7 @@
 
 #include <mysql.h>
 #include <QCoreApplication>
+#include <utility>
 
 namespace mendora {
 
@@ -65,6 +66,16 @@ TextKind Connection::detectTextKind()
     setCharacterSet(kind == TextKind::Windows1251InLatin1 ? "latin1" : "utf8mb4");
     m_codec = TextCodec(kind);
     return kind;
+}
+
+void Connection::adopt(Connection& other)
+{
+    if (&other == this)
+        return;
+    close();
+    m_handle = std::exchange(other.m_handle, nullptr);
+    m_params = other.m_params;
+    m_codec = std::exchange(other.m_codec, TextCodec(TextKind::Unicode));
 }
 
 void Connection::close()

@@ -34,6 +34,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void open(const ConnectionParams& params);
+    // Takes over a session that another Connection opened (the login opens it on a worker
+    // thread and hands it to the interface thread); `other` is left closed.
+    void adopt(Connection& other);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
     const ConnectionParams& params() const { return m_params; }

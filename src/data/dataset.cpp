@@ -93,8 +93,9 @@ QString Dataset::effectiveSql() const
 
 QVariant Dataset::parameterValue(const QString& name) const
 {
-    if (m_master && m_master->hasField(name))
-        return m_master->isOpen() ? m_master->value(name) : QVariant();
+    // An open master gives the values of its columns; otherwise the own values count.
+    if (m_master && m_master->isOpen() && m_master->hasField(name))
+        return m_master->value(name);
     return m_parameters.value(folded(name));
 }
 
@@ -103,10 +104,8 @@ QVariantList Dataset::masterValues() const
     QVariantList values;
     if (!m_master)
         return values;
-    for (const QString& name : sqlParameterNames(effectiveSql())) {
-        if (m_master->hasField(name))
-            values.append(parameterValue(name));
-    }
+    for (const QString& name : sqlParameterNames(effectiveSql()))
+        values.append(parameterValue(name));
     return values;
 }
 

@@ -1,0 +1,39 @@
+#include "data/table_filter.h"
+
+namespace mendora {
+
+void TTableFilter::Clear()
+{
+    expression.clear();
+    sqlCondition.clear();
+}
+
+void TTableFilter::Add(const QString& term)
+{
+    if (!expression.isEmpty())
+        expression += QStringLiteral(" And ");
+    expression += term;
+    QString plain = term;
+    plain.remove(u'[').remove(u']');
+    if (!sqlCondition.isEmpty())
+        sqlCondition += QStringLiteral(" And ");
+    sqlCondition += QStringLiteral("( ") + plain + QStringLiteral(" )");
+}
+
+void TTableFilter::AddCondition(bool enabled, const QString& prefix, const QString& value)
+{
+    if (enabled && !value.isEmpty() && value != QStringLiteral("''"))
+        Add(prefix + value);
+}
+
+QString JoinAnd(const QStringList& texts)
+{
+    QStringList parts;
+    for (const QString& text : texts) {
+        if (!text.isEmpty())
+            parts.append(text);
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+} // namespace mendora
