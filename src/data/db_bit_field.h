@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/dataset.h"
+
 #include <functional>
 #include <QList>
 #include <QObject>
@@ -7,8 +9,6 @@
 #include <QString>
 
 namespace mendora {
-
-class Dataset;
 
 // A check box as a bit field sees it; the windows wrap their boxes in one. Its tag is
 // 1-based and picks the box's bit from the field's value table.
