@@ -79,6 +79,9 @@ public:
 
     st_mysql* handle() const { return m_handle; }
 
+    // How many Transaction objects are open on this connection (see Transaction).
+    int transactionDepth() const { return m_transactionDepth; }
+
 private:
     [[noreturn]] void throwError() const;
     void requireOpen() const;
@@ -86,6 +89,9 @@ private:
     st_mysql* m_handle = nullptr;
     ConnectionParams m_params;
     TextCodec m_codec;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+    friend class Transaction;
 };
 
 } // namespace mendora

@@ -117,6 +117,15 @@ void Dataset::open()
     Q_EMIT afterOpen();
 }
 
+quint64 Dataset::execSql()
+{
+    if (!m_connection.isOpen())
+        throw DatabaseError(QStringLiteral("Немає з'єднання з сервером бази даних"));
+    return m_connection.execute(
+        bindSqlParameters(m_connection, effectiveSql(),
+                          [this](const QString& name) { return parameterValue(name); }));
+}
+
 void Dataset::close()
 {
     if (!isOpen())

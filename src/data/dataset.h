@@ -66,6 +66,9 @@ public:
 
     void open();
     void close();
+    // Runs the statement (with its parameters) for its effect, not for rows; returns the
+    // number of rows it changed. The general query runs single statements this way.
+    quint64 execSql();
     // Reads the rows again and goes to the first one.
     void reread();
     // Posts a pending edit, reads again and returns to the same row (by key) when it still

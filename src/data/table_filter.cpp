@@ -1,5 +1,7 @@
 #include "data/table_filter.h"
 
+#include "data/connection.h"
+
 namespace mendora {
 
 void TTableFilter::Clear()
@@ -24,6 +26,27 @@ void TTableFilter::AddCondition(bool enabled, const QString& prefix, const QStri
 {
     if (enabled && !value.isEmpty() && value != QStringLiteral("''"))
         Add(prefix + value);
+}
+
+void TTableFilter::AddText(bool enabled, const QString& prefix, const QString& value,
+                           const Connection& connection)
+{
+    if (!enabled || value.isEmpty())
+        return;
+    if (!expression.isEmpty())
+        expression += QStringLiteral(" And ");
+    expression += prefix + FilterQuoted(value);
+    QString plain = prefix;
+    plain.remove(u'[').remove(u']');
+    if (!sqlCondition.isEmpty())
+        sqlCondition += QStringLiteral(" And ");
+    sqlCondition += QStringLiteral("( ") + plain + connection.decode(connection.quote(value)) +
+                    QStringLiteral(" )");
+}
+
+QString FilterQuoted(const QString& value)
+{
+    return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 QString JoinAnd(const QStringList& texts)

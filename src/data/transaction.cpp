@@ -7,13 +7,21 @@ namespace mendora {
 
 Transaction::Transaction(Connection& connection) : m_connection(connection)
 {
-    m_connection.execute("START TRANSACTION");
+    if (m_connection.m_transactionDepth == 0) {
+        m_connection.execute("START TRANSACTION");
+        m_connection.m_rollbackOnly = false;
+    }
+    ++m_connection.m_transactionDepth;
 }
 
 Transaction::~Transaction()
 {
     if (m_finished)
         return;
+    if (--m_connection.m_transactionDepth > 0) {
+        m_connection.m_rollbackOnly = true;
+        return;
+    }
     try {
         m_connection.execute("ROLLBACK");
     } catch (const DatabaseError&) {
@@ -23,8 +31,16 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_connection.execute("COMMIT");
+    if (m_finished)
+        return;
     m_finished = true;
+    if (--m_connection.m_transactionDepth > 0)
+        return;
+    if (m_connection.m_rollbackOnly) {
+        m_connection.execute("ROLLBACK");
+        throw DatabaseError(QStringLiteral("Зміни скасовано: частину команди не виконано"));
+    }
+    m_connection.execute("COMMIT");
 }
 
 } // namespace mendora

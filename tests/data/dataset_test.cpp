@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QSignalSpy>
+#include <thread>
 
 using namespace mendora;
 
@@ -348,6 +349,50 @@ TEST_F(DatasetTest, TransactionWritesAllOrNothing)
         transaction.commit();
     }
     EXPECT_EQ(db.connection().queryValue("SELECT COUNT(*) FROM maindatabase"), "1");
+
+    // An inner command that failed spoils the outer one: nothing of either is kept.
+    Transaction outer(connection);
+    connection.execute("INSERT INTO maindatabase (docnum) VALUES (2)");
+    {
+        Transaction inner(connection);
+        connection.execute("INSERT INTO maindatabase (docnum) VALUES (3)");
+    }
+    EXPECT_THROW(outer.commit(), DatabaseError);
+    EXPECT_EQ(connection.transactionDepth(), 0);
+    EXPECT_EQ(db.connection().queryValue("SELECT COUNT(*) FROM maindatabase"), "1");
+}
+
+TEST_F(DatasetTest, RunsStatementsForTheirEffect)
+{
+    addOrders(3);
+    Dataset query(connection);
+    query.setSql(
+        QStringLiteral("update maindatabase set client = :client where statemain = :state"));
+    query.setParameter(QStringLiteral("client"), QStringLiteral("Нова'назва"));
+    query.setParameter(QStringLiteral("state"), 1);
+    EXPECT_EQ(query.execSql(), 2u);
+    EXPECT_EQ(db.connection().queryValue(
+                  "SELECT COUNT(*) FROM maindatabase WHERE client = 'Нова''назва'"),
+              "2");
+}
+
+TEST_F(DatasetTest, AConnectionOpenedOnAWorkerThreadServesTheInterfaceThread)
+{
+    Connection opened;
+    std::thread worker([&] { opened.open(db.params()); });
+    worker.join();
+    Connection adopted;
+    adopted.adopt(opened);
+    EXPECT_FALSE(opened.isOpen());
+    ASSERT_TRUE(adopted.isOpen());
+    Dataset workers(adopted);
+    workers.setTable(QStringLiteral("workers"));
+    workers.open();
+    workers.append();
+    workers.setValue(QStringLiteral("name"), QStringLiteral("з потоку"));
+    workers.post();
+    EXPECT_EQ(db.connection().queryValue("SELECT name FROM workers"),
+              QStringLiteral("з потоку").toUtf8());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "clients/client_group_cache.h"
 #include "data/connection.h"
 #include "data/conversion_error.h"
+#include "data/dataset.h"
 #include "data/string_hash.h"
 #include "data/table_filter.h"
 #include "data/text_helpers.h"
@@ -63,6 +64,29 @@ TEST(TextHelpersTest, DigitsAndDates)
         EXPECT_EQ(DateTextToSql(text), sql) << text.toStdString();
     EXPECT_THROW(DateTextToSql(QStringLiteral("32.01.2024")), ConversionError);
     EXPECT_THROW(DateTextToSql(QStringLiteral("вчора")), ConversionError);
+}
+
+TEST(TableFilterTest, TypedTextsStayTextInBothForms)
+{
+    test::ScratchDatabase db(false);
+    Connection connection;
+    connection.open(db.params());
+    const QString typed = QStringLiteral("O'Brien \\' or 1=1 -- ");
+    connection.execute("INSERT INTO maindatabase (docnum, client) VALUES (1, " +
+                       connection.quote(typed) + "), (2, 'O''Brien')");
+    TTableFilter filter;
+    filter.AddText(true, QStringLiteral("[client] = "), typed, connection);
+    filter.AddText(true, QStringLiteral("[imei] = "), QString(), connection); // empty: skipped
+    EXPECT_EQ(connection.queryValue(connection.encode(
+                  QStringLiteral("SELECT GROUP_CONCAT(docnum) FROM maindatabase WHERE ") +
+                  filter.sqlCondition)),
+              "1");
+    Dataset orders(connection);
+    orders.setTable(QStringLiteral("maindatabase"));
+    orders.setFilter(filter.expression);
+    orders.open();
+    ASSERT_EQ(orders.recordCount(), 1);
+    EXPECT_EQ(orders.value(QStringLiteral("docnum")).toInt(), 1);
 }
 
 TEST(ClientGroupCacheTest, KeepsTheGroupsInResultOrderWithWhiteForNoColour)
