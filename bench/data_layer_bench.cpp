@@ -202,6 +202,18 @@ BENCHMARK_REGISTER_F(OpenOrders, FilterOfThreeConditions)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
+BENCHMARK_DEFINE_F(OpenOrders, SortByClientThenByDocumentNumber)(benchmark::State& state)
+{
+    for (auto _ : state) {
+        orders->setSort(QStringLiteral("client"));
+        orders->setSort(QStringLiteral("docnum"), true);
+    }
+    orders->setSort(QString());
+}
+BENCHMARK_REGISTER_F(OpenOrders, SortByClientThenByDocumentNumber)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 BENCHMARK_DEFINE_F(OpenOrders, RefreshKeepingTheCurrentRow)(benchmark::State& state)
 {
     orders->locate(QStringLiteral("docnum"), 123456);

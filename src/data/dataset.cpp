@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <mysql.h>
 #include <numeric>
 #include <QCollator>
@@ -113,7 +114,13 @@ void Dataset::open()
 {
     if (isOpen())
         return;
-    read(-1, {});
+    try {
+        read(-1, {});
+    } catch (...) {
+        if (isOpen())
+            Q_EMIT afterOpen();
+        throw;
+    }
     Q_EMIT afterOpen();
 }
 
@@ -196,7 +203,13 @@ void Dataset::read(int keepRow, const QByteArray& keepKey)
     m_modified.clear();
     m_insertRecord = -1;
     m_rows.reset(std::move(result), static_cast<int>(columns));
-    rebuildView();
+    // A filter that no longer fits the columns is reported after the rows are in place.
+    std::exception_ptr filterError;
+    try {
+        rebuildView();
+    } catch (...) {
+        filterError = std::current_exception();
+    }
 
     int row = recordCount() > 0 ? 0 : -1;
     if (!keepKey.isNull()) {
@@ -209,6 +222,8 @@ void Dataset::read(int keepRow, const QByteArray& keepKey)
     Q_EMIT rowsReset();
     notifyRowChange();
     Q_EMIT afterScroll();
+    if (filterError)
+        std::rethrow_exception(filterError);
 }
 
 void Dataset::rebuildView()

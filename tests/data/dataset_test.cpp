@@ -278,7 +278,16 @@ TEST_F(DatasetTest, LocalFilterSortAndLocate)
     EXPECT_THROW(orders.setFilter(QStringLiteral("[statemain] = 1 or [statemain] = 2")),
                  DatabaseError);
     EXPECT_THROW(orders.setFilter(QStringLiteral("[nosuch] = 1")), DatabaseError);
+    EXPECT_EQ(orders.recordCount(), 20); // every row rather than none
     orders.setFilter(QString());
+
+    // A statement that no longer has the filter's column still opens, then reports it.
+    Dataset narrow(connection);
+    narrow.setFilter(QStringLiteral("[client] like '%1%'"));
+    narrow.setSql(QStringLiteral("select id, docnum from maindatabase"));
+    EXPECT_THROW(narrow.open(), DatabaseError);
+    EXPECT_TRUE(narrow.isOpen());
+    EXPECT_EQ(narrow.recordCount(), 20);
 
     orders.setSort(QStringLiteral("docnum"), true);
     EXPECT_EQ(orders.valueAt(0, orders.fieldIndex(QStringLiteral("docnum"))).toInt(), 20);
