@@ -213,6 +213,33 @@ TEST_F(DataModuleTest, DetailsFollowTheOrderAndAnOrderIsPostedAfterItsPendingRow
         EXPECT_FALSE(d->isOpen());
 }
 
+TEST_F(DataModuleTest, TheDeviceCatalogueChainsTypesBrandsLetterGroupsAndModels)
+{
+    db.connection().execute(
+        "INSERT INTO devicename (id, idparent, name) VALUES (1, 0, 'Телефон'), (2, 0, 'Планшет'),"
+        " (10, 1, 'Samsung'), (11, 1, 'Apple'), (20, 10, 'Galaxy A5'), (21, 10, 'Galaxy S9'),"
+        " (22, 10, 'Note 10'), (23, 11, 'iPhone 7'), (30, 2, 'iPad')");
+    TDM dm(&events);
+    dm.Connect(db.params());
+    dm.OpenAfterLogin();
+    EXPECT_EQ(dm.ZTable2101->recordCount(), 2); // types only, by the local filter
+    ASSERT_TRUE(dm.ZTable2101->locate(QStringLiteral("name"), QStringLiteral("Телефон")));
+    EXPECT_EQ(dm.ZTable2102->recordCount(), 2);
+    EXPECT_EQ(dm.ZTable2102->text(QStringLiteral("name")), QStringLiteral("Apple")); // sorted
+    dm.ZTable2102->locate(QStringLiteral("name"), QStringLiteral("Samsung"));
+    ASSERT_EQ(dm.ZTable2103->recordCount(), 2); // G and N
+    EXPECT_EQ(dm.ZTable2103->value(QStringLiteral("idgroup")).toInt(), 10);
+    EXPECT_EQ(dm.ZTable2104->recordCount(), 2);
+    dm.ZTable2103->next();
+    EXPECT_EQ(dm.ZTable2104->recordCount(), 1);
+    EXPECT_EQ(dm.ZTable2104->text(QStringLiteral("name")), QStringLiteral("Note 10"));
+    ASSERT_TRUE(dm.ZTable2101->locate(QStringLiteral("name"), QStringLiteral("Планшет")));
+    EXPECT_EQ(dm.ZTable2102->recordCount(), 1);
+    EXPECT_EQ(dm.ZTable2102->text(QStringLiteral("name")), QStringLiteral("iPad"));
+    EXPECT_EQ(dm.ZTable2103->recordCount(), 0); // a brand without models
+    EXPECT_EQ(dm.ZTable2104->recordCount(), 0);
+}
+
 TEST_F(DataModuleTest, GroupOperations)
 {
     addOrder();
