@@ -212,7 +212,7 @@ void Dataset::read(int keepRow, const QByteArray& keepKey)
     }
 
     int row = recordCount() > 0 ? 0 : -1;
-    if (!keepKey.isNull()) {
+    if (keepRow >= 0 && row >= 0) {
         const int found = findKey(keepKey);
         row = found >= 0 ? found : std::min(keepRow, recordCount() - 1);
     }

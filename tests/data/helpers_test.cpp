@@ -64,6 +64,13 @@ TEST(TextHelpersTest, DigitsAndDates)
         EXPECT_EQ(DateTextToSql(text), sql) << text.toStdString();
     EXPECT_THROW(DateTextToSql(QStringLiteral("32.01.2024")), ConversionError);
     EXPECT_THROW(DateTextToSql(QStringLiteral("вчора")), ConversionError);
+
+    EXPECT_EQ(TextToInteger(QStringLiteral(" 42 ")), 42);
+    EXPECT_DOUBLE_EQ(TextToFloat(QStringLiteral("12,5")), 12.5);
+    for (const char* bad : {"", "4x", "1.5"})
+        EXPECT_THROW(TextToInteger(QString::fromLatin1(bad)), ConversionError) << bad;
+    for (const char* bad : {"", "x", "1,2,3"})
+        EXPECT_THROW(TextToFloat(QString::fromLatin1(bad)), ConversionError) << bad;
 }
 
 TEST(TableFilterTest, TypedTextsStayTextInBothForms)
