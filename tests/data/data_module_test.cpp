@@ -108,6 +108,27 @@ TEST_F(DataModuleTest, TheInitialAdministratorPasswordIsASetting)
               StringHash(QStringLiteral("SECRET")).toUtf8());
 }
 
+TEST_F(DataModuleTest, ADatabaseOfTheOldDesksGetsTheirBytes)
+{
+    for (const char* table : {"maindatabase", "workers", "clientscategorys"})
+        db.connection().execute(QByteArray("ALTER TABLE ") + table +
+                                " CONVERT TO CHARACTER SET latin1");
+    db.connection().execute(
+        "INSERT INTO clientscategorys (id, name) VALUES (1, UNHEX('c2b2cf'))"); // ВІП
+    TDM dm(&events);
+    dm.initialAdministratorPassword = [] { return QStringLiteral("пароль"); };
+    dm.Connect(db.params());
+    EXPECT_EQ(dm.connection().codec().kind(), TextKind::Windows1251InLatin1);
+    EXPECT_EQ(sql("SELECT hashpassword FROM workers"),
+              StringHash(QStringLiteral("ПАРОЛЬ")).toUtf8());
+    dm.OpenAfterLogin();
+    EXPECT_EQ(ClientGroupName(dm.clientGroups, 1, QString()), QStringLiteral("ВІП"));
+    dm.ZTable110->append();
+    dm.ZTable110->setValue(QStringLiteral("client"), QStringLiteral("Їжак"));
+    dm.ZTable110->post();
+    EXPECT_EQ(sql("SELECT HEX(client) FROM maindatabase"), "AFE6E0EA");
+}
+
 TEST_F(DataModuleTest, NewRowsGetTheirDefaults)
 {
     addOrder();
