@@ -333,6 +333,16 @@ LocalFilter::bind(const QList<FieldInfo>& fields, const TextCodec& codec,
         }
         bound.append(b);
     }
+    // Terms are all and-ed: the cheap byte and number tests go first, so that texts are
+    // decoded only for rows that pass them.
+    std::stable_sort(bound.begin(), bound.end(), [](const BoundTerm& a, const BoundTerm& b) {
+        const auto isText = [](const BoundTerm& t) {
+            return (t.kind == FieldKind::Text || t.kind == FieldKind::Bytes) &&
+                   t.op != LocalFilter::Operator::IsNull &&
+                   t.op != LocalFilter::Operator::IsNotNull;
+        };
+        return !isText(a) && isText(b);
+    });
     return std::make_shared<TermsMatcher>(std::move(bound), codec);
 }
 
