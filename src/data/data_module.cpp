@@ -196,6 +196,10 @@ TDM::~TDM()
     } catch (const std::exception&) {
         // Nobody is left to be told at exit.
     }
+    // The datasets go while the connection they read from still exists.
+    for (auto it = m_datasets.rbegin(); it != m_datasets.rend(); ++it)
+        delete *it;
+    m_datasets.clear();
 }
 
 void TDM::BindAccessoryBoxes(const QList<BitFieldBox*>& boxes)
