@@ -19,12 +19,3 @@ static void BM_CreateInitialDatabase(benchmark::State& state)
     admin.execute("DROP DATABASE IF EXISTS bench_initial");
 }
 BENCHMARK(BM_CreateInitialDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -47,12 +47,3 @@ static void BM_SwitchLanguage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SwitchLanguage)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

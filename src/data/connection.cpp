@@ -4,8 +4,14 @@
 
 #include <mysql.h>
 #include <QCoreApplication>
+#include <utility>
 
 namespace mendora {
+
+void ResultDeleter::operator()(st_mysql_res* result) const
+{
+    mysql_free_result(result);
+}
 
 Connection::Connection() = default;
 
@@ -40,6 +46,36 @@ void Connection::open(const ConnectionParams& params)
     }
     m_handle = handle;
     m_params = params;
+    m_codec = TextCodec(TextKind::Unicode);
+    if (!params.database.isEmpty())
+        detectTextKind();
+}
+
+TextKind Connection::detectTextKind()
+{
+    // A database written by the old desks declares its text columns latin1 and fills them
+    // with Windows-1251 bytes; a latin1 session hands those bytes over unchanged, so the
+    // server's own upper(), like and ordering keep working on them as they always did.
+    const QByteArray charset =
+        queryValue("SELECT character_set_name FROM information_schema.columns"
+                   " WHERE table_schema = DATABASE() AND table_name = 'maindatabase'"
+                   " AND character_set_name IS NOT NULL ORDER BY ordinal_position LIMIT 1");
+    const TextKind kind = charset.compare("latin1", Qt::CaseInsensitive) == 0
+                              ? TextKind::Windows1251InLatin1
+                              : TextKind::Unicode;
+    setCharacterSet(kind == TextKind::Windows1251InLatin1 ? "latin1" : "utf8mb4");
+    m_codec = TextCodec(kind);
+    return kind;
+}
+
+void Connection::adopt(Connection& other)
+{
+    if (&other == this)
+        return;
+    close();
+    m_handle = std::exchange(other.m_handle, nullptr);
+    m_params = other.m_params;
+    m_codec = std::exchange(other.m_codec, TextCodec(TextKind::Unicode));
 }
 
 void Connection::close()
@@ -48,6 +84,7 @@ void Connection::close()
         mysql_close(m_handle);
         m_handle = nullptr;
     }
+    m_codec = TextCodec(TextKind::Unicode);
 }
 
 void Connection::setCharacterSet(const QByteArray& name)
@@ -113,6 +150,23 @@ QList<QList<QByteArray>> Connection::queryRows(const QByteArray& sql)
     return rows;
 }
 
+StoredResult Connection::query(const QByteArray& sql)
+{
+    requireOpen();
+    if (mysql_real_query(m_handle, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        throwError();
+    StoredResult result(mysql_store_result(m_handle));
+    if (!result && mysql_field_count(m_handle) != 0)
+        throwError();
+    while (mysql_next_result(m_handle) == 0) {
+        if (MYSQL_RES* extra = mysql_store_result(m_handle))
+            mysql_free_result(extra);
+    }
+    if (!result)
+        throw DatabaseError(QStringLiteral("The statement returned no rows to read"));
+    return result;
+}
+
 QByteArray Connection::queryValue(const QByteArray& sql)
 {
     const auto rows = queryRows(sql);
@@ -139,7 +193,8 @@ QByteArray Connection::quote(const QByteArray& value) const
 
 void Connection::throwError() const
 {
-    throw DatabaseError(QString::fromUtf8(mysql_error(m_handle)), mysql_errno(m_handle));
+    // The server quotes the statement in the session's character set.
+    throw DatabaseError(m_codec.decode(mysql_error(m_handle)), mysql_errno(m_handle));
 }
 
 void Connection::requireOpen() const

@@ -1,14 +1,24 @@
 #pragma once
 
 #include "data/connection_params.h"
+#include "data/text_codec.h"
 
+#include <memory>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 struct st_mysql;
+struct st_mysql_res;
 
 namespace mendora {
+
+struct ResultDeleter
+{
+    void operator()(st_mysql_res* result) const;
+};
+// A stored result of the client library, freed with it.
+using StoredResult = std::unique_ptr<st_mysql_res, ResultDeleter>;
 
 // One session with a MariaDB/MySQL server through the client library.
 //
@@ -24,6 +34,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void open(const ConnectionParams& params);
+    // Takes over a session that another Connection opened (the login opens it on a worker
+    // thread and hands it to the interface thread); `other` is left closed.
+    void adopt(Connection& other);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
     const ConnectionParams& params() const { return m_params; }
@@ -31,25 +44,43 @@ public:
     // Character set of the session, e.g. "utf8mb4" or "latin1".
     void setCharacterSet(const QByteArray& name);
 
+    // How the selected database stores its texts, found when the connection opens (from the
+    // character set declared for the text columns of `maindatabase`). It also decides the
+    // session character set; call it again after selecting another database.
+    TextKind detectTextKind();
+    const TextCodec& codec() const { return m_codec; }
+    QByteArray encode(const QString& text) const { return m_codec.encode(text); }
+    QString decode(QByteArrayView bytes) const { return m_codec.decode(bytes); }
+
     // Runs a statement and discards any result; returns the affected row count.
     quint64 execute(const QByteArray& sql);
-    quint64 execute(const QString& sql) { return execute(sql.toUtf8()); }
+    quint64 execute(const QString& sql) { return execute(m_codec.encode(sql)); }
     quint64 execute(const char* sql) { return execute(QByteArray(sql)); }
     // Runs several statements separated by semicolons (a schema or data file).
     void executeScript(const QByteArray& sql);
 
     // Runs a query and returns all rows as raw bytes (null cells are null QByteArrays).
     QList<QList<QByteArray>> queryRows(const QByteArray& sql);
-    QList<QList<QByteArray>> queryRows(const QString& sql) { return queryRows(sql.toUtf8()); }
+    QList<QList<QByteArray>> queryRows(const QString& sql)
+    {
+        return queryRows(m_codec.encode(sql));
+    }
     QList<QList<QByteArray>> queryRows(const char* sql) { return queryRows(QByteArray(sql)); }
+    // Runs a query and keeps its whole result as the client library stored it.
+    StoredResult query(const QByteArray& sql);
     // The first cell of the first row, or a null QByteArray when there is no row.
     QByteArray queryValue(const QByteArray& sql);
 
     quint64 lastInsertId() const;
     // A quoted SQL literal escaped by the client library for the session's character set.
     QByteArray quote(const QByteArray& value) const;
+    // A text as an SQL literal in the session's bytes.
+    QByteArray quote(const QString& text) const { return quote(m_codec.encode(text)); }
 
     st_mysql* handle() const { return m_handle; }
+
+    // How many Transaction objects are open on this connection (see Transaction).
+    int transactionDepth() const { return m_transactionDepth; }
 
 private:
     [[noreturn]] void throwError() const;
@@ -57,6 +88,10 @@ private:
 
     st_mysql* m_handle = nullptr;
     ConnectionParams m_params;
+    TextCodec m_codec;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+    friend class Transaction;
 };
 
 } // namespace mendora

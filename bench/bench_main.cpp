@@ -1,0 +1,13 @@
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+// Benchmarks run inside a QCoreApplication, as the program's code expects.
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/text_codec.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+
+struct st_mysql_field;
+
+namespace mendora {
+
+enum class FieldKind
+{
+    Integer,
+    Float,
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Text,
+    Bytes
+};
+
+// One column of a dataset's result and the conversions between its cells (the server's
+// text form, in the session's bytes) and the program's values.
+struct FieldInfo
+{
+    QString name;      // as the result names it (an alias when there is one)
+    QByteArray table;  // the table it comes from, empty for a computed column
+    QByteArray column; // its name in that table
+    FieldKind kind = FieldKind::Text;
+    bool primaryKey = false;
+    bool autoIncrement = false;
+
+    static FieldInfo fromResult(const st_mysql_field& field, const TextCodec& codec);
+
+    // The value of a cell: null, qlonglong, double, bool (TINYINT(1)), QDate, QTime,
+    // QDateTime, QString or QByteArray.
+    QVariant toValue(QByteArrayView cell, bool isNull, const TextCodec& codec) const;
+    // The text of a cell as the windows show it; booleans read "True" and "False".
+    QString toText(QByteArrayView cell, bool isNull, const TextCodec& codec) const;
+    // The cell for a value given by the program. Booleans accept "True"/"False", numbers
+    // accept a decimal comma, dates accept the ISO and the local form; an empty text is
+    // NULL for every kind but text. Anything else throws ConversionError.
+    QByteArray toCell(const QVariant& value, const TextCodec& codec) const;
+};
+
+// Dates and times typed in the local form (dd.MM.yyyy) or the ISO one.
+QDate parseDateText(const QString& text);
+QTime parseTimeText(const QString& text);
+
+} // namespace mendora

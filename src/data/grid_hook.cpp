@@ -1,0 +1,62 @@
+#include "data/grid_hook.h"
+
+#include "data/dataset.h"
+#include "ui/questions.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+namespace mendora {
+
+GridHook::GridHook(QAbstractItemView* grid, Dataset* dataset, Questions* questions,
+                   std::function<bool()> isAdministrator, QObject* parent)
+    : QObject(parent ? parent : grid), m_grid(grid), m_dataset(dataset), m_questions(questions),
+      m_isAdministrator(std::move(isAdministrator))
+{
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+}
+
+bool GridHook::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            deleteRow();
+            return true;
+        }
+    } else if (event->type() == QEvent::Wheel && m_dataset && m_dataset->isOpen()) {
+        wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GridHook::deleteRow()
+{
+    if (!m_isAdministrator || !m_isAdministrator()) {
+        m_questions->ask(QStringLiteral("У вас немає прав доступу для виконання цієї операції"),
+                         MessageKind::Warning, MessageButtons::Ok);
+        return;
+    }
+    if (m_questions->ask(QStringLiteral("Видалити запис?"), MessageKind::Confirmation,
+                         MessageButtons::OkCancel) != MessageResult::Ok)
+        return;
+    if (m_dataset && m_dataset->isOpen() && !m_dataset->isEmpty())
+        m_dataset->remove();
+}
+
+void GridHook::wheel(int delta)
+{
+    // The order grid draws by the tag which way the last step went.
+    if (delta > 0 && !m_dataset->isFirst()) {
+        m_dataset->tag = -1;
+        m_dataset->prior();
+    } else if (delta < 0 && !m_dataset->isLast()) {
+        m_dataset->tag = -2;
+        m_dataset->next();
+    }
+}
+
+} // namespace mendora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/dataset.h"
+
+#include <functional>
+#include <QObject>
+#include <QPointer>
+
+class QAbstractItemView;
+
+namespace mendora {
+
+class Questions;
+
+// Sits in front of a grid: Ctrl+Delete deletes the current row after the administrator
+// check and a confirmation; the mouse wheel moves the dataset's current row one step.
+class GridHook : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `isAdministrator` tells whether the logged-in user holds the administrator mask.
+    GridHook(QAbstractItemView* grid, Dataset* dataset, Questions* questions,
+             std::function<bool()> isAdministrator, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void deleteRow();
+    void wheel(int delta);
+
+    QPointer<QAbstractItemView> m_grid;
+    QPointer<Dataset> m_dataset;
+    Questions* m_questions;
+    std::function<bool()> m_isAdministrator;
+};
+
+} // namespace mendora

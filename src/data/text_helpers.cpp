@@ -1,0 +1,47 @@
+#include "data/text_helpers.h"
+
+#include "data/conversion_error.h"
+#include "data/field_info.h"
+
+#include <QDate>
+
+namespace mendora {
+
+QString DateTextToSql(const QString& text)
+{
+    QString local = text;
+    local.replace(u'\\', u'.').replace(u'/', u'.').replace(u',', u'.');
+    return parseDateText(local).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+qint64 TextToInteger(const QString& text)
+{
+    FieldInfo integer;
+    integer.kind = FieldKind::Integer;
+    const QByteArray cell =
+        integer.toCell(text.isEmpty() ? QStringLiteral(" ") : text, TextCodec());
+    if (cell.isNull())
+        throw ConversionError(QStringLiteral("\"%1\" не є цілим числом").arg(text));
+    return cell.toLongLong();
+}
+
+double TextToFloat(const QString& text)
+{
+    FieldInfo number;
+    number.kind = FieldKind::Float;
+    const QByteArray cell = number.toCell(text, TextCodec());
+    if (cell.isNull())
+        throw ConversionError(QStringLiteral("\"%1\" не є числом").arg(text));
+    return cell.toDouble();
+}
+
+bool IsDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace mendora

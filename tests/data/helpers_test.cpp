@@ -1,0 +1,119 @@
+#include "clients/client_group_cache.h"
+#include "data/connection.h"
+#include "data/conversion_error.h"
+#include "data/dataset.h"
+#include "data/string_hash.h"
+#include "data/table_filter.h"
+#include "data/text_helpers.h"
+#include "support/test_server.h"
+
+#include <gtest/gtest.h>
+
+using namespace mendora;
+
+namespace {
+
+TEST(StringHashTest, MatchesThePasswordHashesOfTheOldDesks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("255")},
+        {QStringLiteral("abc"), QStringLiteral("7989")},
+        {QStringLiteral("SECRET"), QStringLiteral("292537")},
+        {QStringLiteral("ПАРОЛЬ"), QStringLiteral("990315")}, // Windows-1251 bytes
+        {QString(40, u'A'), QStringLiteral("5505155")},       // rotates past 64 bits
+    };
+    for (const auto& [text, hash] : cases)
+        EXPECT_EQ(StringHash(text), hash) << text.toStdString();
+}
+
+TEST(TableFilterTest, BuildsBothFormsTermByTerm)
+{
+    TTableFilter filter;
+    filter.Add(QStringLiteral("[statemain] = 1"));
+    filter.AddCondition(true, QStringLiteral("[client] like "), QStringLiteral("'%Іван%'"));
+    filter.AddCondition(false, QStringLiteral("[imei] = "), QStringLiteral("'1'"));
+    filter.AddCondition(true, QStringLiteral("[imei] = "), QStringLiteral("''"));
+    filter.AddCondition(true, QStringLiteral("[imei] = "), QString());
+    EXPECT_EQ(filter.expression, QStringLiteral("[statemain] = 1 And [client] like '%Іван%'"));
+    EXPECT_EQ(filter.sqlCondition,
+              QStringLiteral("( statemain = 1 ) And ( client like '%Іван%' )"));
+    filter.Clear();
+    EXPECT_TRUE(filter.expression.isEmpty());
+    EXPECT_TRUE(filter.sqlCondition.isEmpty());
+
+    EXPECT_EQ(JoinAnd({QStringLiteral("a = 1"), QString(), QStringLiteral("b = 2")}),
+              QStringLiteral("a = 1 and b = 2"));
+    EXPECT_EQ(JoinAnd({QString(), QString()}), QString());
+}
+
+TEST(TextHelpersTest, DigitsAndDates)
+{
+    EXPECT_TRUE(IsDigits(QString()));
+    EXPECT_TRUE(IsDigits(QStringLiteral("0123456789")));
+    EXPECT_FALSE(IsDigits(QStringLiteral("12a")));
+    EXPECT_FALSE(IsDigits(QStringLiteral("١٢"))); // digits of other scripts do not count
+    EXPECT_FALSE(IsDigits(QStringLiteral("-1")));
+
+    const std::pair<QString, QString> dates[] = {
+        {QStringLiteral("05.03.2024"), QStringLiteral("2024-03-05")},
+        {QStringLiteral("5/3/2024"), QStringLiteral("2024-03-05")},
+        {QStringLiteral("5\\3\\2024"), QStringLiteral("2024-03-05")},
+        {QStringLiteral("5,3,2024"), QStringLiteral("2024-03-05")},
+    };
+    for (const auto& [text, sql] : dates)
+        EXPECT_EQ(DateTextToSql(text), sql) << text.toStdString();
+    EXPECT_THROW(DateTextToSql(QStringLiteral("32.01.2024")), ConversionError);
+    EXPECT_THROW(DateTextToSql(QStringLiteral("вчора")), ConversionError);
+
+    EXPECT_EQ(TextToInteger(QStringLiteral(" 42 ")), 42);
+    EXPECT_DOUBLE_EQ(TextToFloat(QStringLiteral("12,5")), 12.5);
+    for (const char* bad : {"", "4x", "1.5"})
+        EXPECT_THROW(TextToInteger(QString::fromLatin1(bad)), ConversionError) << bad;
+    for (const char* bad : {"", "x", "1,2,3"})
+        EXPECT_THROW(TextToFloat(QString::fromLatin1(bad)), ConversionError) << bad;
+}
+
+TEST(TableFilterTest, TypedTextsStayTextInBothForms)
+{
+    test::ScratchDatabase db(false);
+    Connection connection;
+    connection.open(db.params());
+    const QString typed = QStringLiteral("O'Brien \\' or 1=1 -- ");
+    connection.execute("INSERT INTO maindatabase (docnum, client) VALUES (1, " +
+                       connection.quote(typed) + "), (2, 'O''Brien')");
+    TTableFilter filter;
+    filter.AddText(true, QStringLiteral("[client] = "), typed, connection);
+    filter.AddText(true, QStringLiteral("[imei] = "), QString(), connection); // empty: skipped
+    EXPECT_EQ(connection.queryValue(connection.encode(
+                  QStringLiteral("SELECT GROUP_CONCAT(docnum) FROM maindatabase WHERE ") +
+                  filter.sqlCondition)),
+              "1");
+    Dataset orders(connection);
+    orders.setTable(QStringLiteral("maindatabase"));
+    orders.setFilter(filter.expression);
+    orders.open();
+    ASSERT_EQ(orders.recordCount(), 1);
+    EXPECT_EQ(orders.value(QStringLiteral("docnum")).toInt(), 1);
+}
+
+TEST(ClientGroupCacheTest, KeepsTheGroupsInResultOrderWithWhiteForNoColour)
+{
+    test::ScratchDatabase db(false);
+    ClientGroupCache cache;
+    LoadClientGroups(db.connection(), cache);
+    EXPECT_TRUE(cache.groups.isEmpty());
+    db.connection().execute("INSERT INTO clientscategorys (id, name, color) VALUES "
+                            "(7, 'VIP', 255), (3, 'Опт', NULL)");
+    LoadClientGroups(db.connection(), cache);
+    ASSERT_EQ(cache.groups.size(), 2);
+    EXPECT_EQ(ClientGroupIndex(cache, 3), 0); // the server's order: by key
+    EXPECT_EQ(ClientGroupIndex(cache, 7), 1);
+    EXPECT_EQ(ClientGroupIndex(cache, 9), -1);
+    EXPECT_EQ(ClientGroupColor(cache, 7), 255);
+    EXPECT_EQ(ClientGroupColor(cache, 3), 0xFFFFFF);
+    EXPECT_EQ(ClientGroupColor(cache, 9), 0xFFFFFF);
+    EXPECT_EQ(ClientGroupName(cache, 3, QStringLiteral("-")), QStringLiteral("Опт"));
+    EXPECT_EQ(ClientGroupName(cache, 9, QStringLiteral("-")), QStringLiteral("-"));
+}
+
+} // namespace
