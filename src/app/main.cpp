@@ -5,6 +5,7 @@
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
+#include "data/error_reporting_application.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "mendora_version.h"
@@ -61,7 +62,7 @@ int importPrefixes(const CommandLine& options)
 
 int runWindows(int argc, char* argv[], const CommandLine& options)
 {
-    QApplication application(argc, argv);
+    ErrorReportingApplication application(argc, argv);
     QuitOnSignals quitOnSignals;
     SettingsStore& store = OpenSettingsStore();
     LoadLanguageSetting(store, Locales(), ApplicationSettings(),
