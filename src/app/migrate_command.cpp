@@ -38,9 +38,12 @@ int RunMigrateCommand(const ConnectionParams& target, QTextStream& out, QTextStr
     try {
         Connection connection;
         connection.open(target);
+        out << place << Qt::endl;
         // An administrator's run also mends a database that an older desk left half done
-        // under an up-to-date version number.
-        const TSchemaUpgrade upgrade = UpgradeSchema(connection, program, true);
+        // under an up-to-date version number. Each step is told as it is done, so that a
+        // failure still shows what went before it.
+        const TSchemaUpgrade upgrade = UpgradeSchema(
+            connection, program, true, [&out](const QString& step) { out << step << Qt::endl; });
         const QString recorded =
             upgrade.Recorded ? FormatVersion(*upgrade.Recorded) : QStringLiteral("не записана");
         if (!upgrade.Allowed) {
@@ -48,13 +51,11 @@ int RunMigrateCommand(const ConnectionParams& target, QTextStream& out, QTextStr
                 << ") ніж ця (" << FormatVersion(program) << "); її не змінено" << Qt::endl;
             return 1;
         }
-        out << place << ": версія бази даних " << recorded << Qt::endl;
-        for (const QString& step : upgrade.Steps)
-            out << step << Qt::endl;
         if (upgrade.VersionRecorded)
-            out << "Записано версію " << FormatVersion(program) << Qt::endl;
-        if (upgrade.Steps.isEmpty() && !upgrade.VersionRecorded)
-            out << "Змін не потрібно" << Qt::endl;
+            out << "Записано версію " << FormatVersion(program) << " (була " << recorded << ')'
+                << Qt::endl;
+        else if (upgrade.Steps.isEmpty())
+            out << "Версія бази даних " << recorded << ", змін не потрібно" << Qt::endl;
         return 0;
     } catch (const DatabaseError& error) {
         err << place << ": " << error.message() << Qt::endl;

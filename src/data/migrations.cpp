@@ -68,8 +68,23 @@ int convertRightsToRoles(Connection& connection)
     return converted;
 }
 
+// The steps done so far, told on as they are done.
+struct StepLog
+{
+    QStringList done;
+    const TMigrationProgress& progress;
+
+    StepLog& operator<<(const QString& step)
+    {
+        done << step;
+        if (progress)
+            progress(step);
+        return *this;
+    }
+};
+
 // Adds the column when missing; returns the line that tells what was done, if anything.
-void addWhenMissing(Connection& connection, QStringList& steps, const QString& table,
+void addWhenMissing(Connection& connection, StepLog& steps, const QString& table,
                     const QString& column, const QString& definition)
 {
     if (ColumnExists(connection, table, column))
@@ -80,7 +95,7 @@ void addWhenMissing(Connection& connection, QStringList& steps, const QString& t
 
 // A column that older databases spell differently: renamed when the old name is there,
 // added when neither name is.
-void renameOrAdd(Connection& connection, QStringList& steps, const QString& table,
+void renameOrAdd(Connection& connection, StepLog& steps, const QString& table,
                  const QString& oldName, const QString& newName, const QString& definition)
 {
     if (ColumnExists(connection, table, oldName)) {
@@ -138,9 +153,9 @@ qint64 RolesOfRights(qint64 rights)
     return roles;
 }
 
-QStringList RunMigrations(Connection& connection)
+QStringList RunMigrations(Connection& connection, const TMigrationProgress& progress)
 {
-    QStringList steps;
+    StepLog steps{{}, progress};
     const QString main = QStringLiteral("maindatabase");
     const QString cycles = QStringLiteral("mobilefaults");
     const QString workers = QStringLiteral("workers");
@@ -164,11 +179,11 @@ QStringList RunMigrations(Connection& connection)
         renameOrAdd(connection, steps, table, QStringLiteral("timetherm"),
                     QStringLiteral("timeterm"), QStringLiteral("time NULL"));
     }
-    return steps;
+    return steps.done;
 }
 
 TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& program,
-                             bool alwaysRunSteps)
+                             bool alwaysRunSteps, const TMigrationProgress& progress)
 {
     TSchemaUpgrade upgrade;
     const auto needsSteps = [&](const std::optional<TProgramVersion>& recorded) {
@@ -183,7 +198,7 @@ TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& prog
     // Another desk may have finished the upgrade while this one waited for the lock.
     if (!needsSteps(recordedVersion(connection)))
         return upgrade;
-    upgrade.Steps = RunMigrations(connection);
+    upgrade.Steps = RunMigrations(connection, progress);
     const QByteArray version = connection.quote(FormatVersion(program).toUtf8());
     if (!upgrade.Recorded) {
         connection.execute("INSERT INTO administration (majorversion) VALUES (" + version + ')');

@@ -2,6 +2,7 @@
 
 #include "settings/program_version.h"
 
+#include <functional>
 #include <optional>
 #include <QString>
 #include <QStringList>
@@ -21,10 +22,13 @@ void AddColumn(Connection& connection, const QString& table, const QString& colu
 void RenameColumn(Connection& connection, const QString& table, const QString& oldName,
                   const QString& newName, const QString& definition);
 
+// Tells of one step done, as it is done.
+using TMigrationProgress = std::function<void(const QString& step)>;
+
 // Runs every step that the database still needs and returns what was done, one line a step;
 // empty when the schema was already complete. The first failing statement stops the run and
-// its DatabaseError reaches the caller.
-QStringList RunMigrations(Connection& connection);
+// its DatabaseError reaches the caller; `progress` has heard of the steps done before it.
+QStringList RunMigrations(Connection& connection, const TMigrationProgress& progress = {});
 
 // What the version gate found and did.
 struct TSchemaUpgrade
@@ -45,7 +49,7 @@ struct TSchemaUpgrade
 // `alwaysRunSteps` the steps also run for an equal version (an administrator's explicit
 // upgrade, which mends a database that an older desk left half done).
 TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& program,
-                             bool alwaysRunSteps = false);
+                             bool alwaysRunSteps = false, const TMigrationProgress& progress = {});
 
 // The gate as the connection and the login use it: false when the database is newer
 // than the program.

@@ -112,7 +112,7 @@ TEST(MigrateCommand, UpgradesTheStoredDatabaseWithoutAWindow)
 
     const ProgramRun second = runProgram(home.path(), arguments, &password);
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
-    EXPECT_TRUE(second.out.contains("Змін не потрібно")) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains("змін не потрібно")) << second.out.toStdString();
 
     // Without the environment the stored (protected) password is used: here a wrong one.
     const ProgramRun denied = runProgram(home.path(), arguments, nullptr);
@@ -139,4 +139,21 @@ TEST(MigrateCommand, RefusesADatabaseOfANewerProgram)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains("255.0.0.0")) << run.err.toStdString();
     EXPECT_EQ(db.connection().queryValue("SELECT majorversion FROM administration"), "255.0.0.0");
+}
+
+TEST(MigrateCommand, AFailedStepShowsWhatWentBeforeAndTheServersError)
+{
+    test::ScratchDatabase db(false);
+    test::MakeOldDatabase(db.connection(), "0.9.0.0");
+    // Both spellings of the deadline: the rename collides with the column already there.
+    db.connection().execute("ALTER TABLE maindatabase ADD COLUMN dateterm date NULL");
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    EXPECT_EQ(RunMigrateCommand(db.params(), outStream, errStream, {1, 0, 2, 3}), 1);
+    EXPECT_TRUE(out.contains("workers.userrole")) << out.toStdString();
+    EXPECT_FALSE(out.contains("Записано")) << out.toStdString();
+    EXPECT_TRUE(err.contains("Duplicate column name 'dateterm'")) << err.toStdString();
+    EXPECT_EQ(db.connection().queryValue("SELECT majorversion FROM administration"), "0.9.0.0");
 }

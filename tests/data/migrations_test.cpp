@@ -144,6 +144,12 @@ TEST(Migrations, AFailedStepKeepsTheOldVersionSoTheNextConnectionRetries)
     // Both spellings: the rename of step 5 collides with the column that is already there.
     c.execute("ALTER TABLE maindatabase ADD COLUMN dateterm date NULL");
 
+    QStringList told;
+    EXPECT_THROW(UpgradeSchema(c, program, false, [&told](const QString& step) { told << step; }),
+                 DatabaseError);
+    EXPECT_EQ(recorded(c), "0.9.0.0");
+    // Steps 1 to 4 (with the conversion of the rights) were done and told.
+    EXPECT_EQ(told.size(), 5) << told.join('\n').toStdString();
     EXPECT_THROW(CheckSchemaVersion(c, program), DatabaseError);
     EXPECT_EQ(recorded(c), "0.9.0.0");
     // The steps before the failing one stay done.
