@@ -11,6 +11,7 @@
 #include "mendora_version.h"
 #include "settings/settings_steps.h"
 #include "settings/settings_store.h"
+#include "users/client_library.h"
 
 #include <memory>
 #include <QApplication>
@@ -82,6 +83,8 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
 {
     QApplication application(argc, argv);
     QuitOnSignals quitOnSignals;
+    // Decided once, here on the interface thread, before any connection attempt.
+    ClientLibrary();
     SettingsStore& store = OpenSettingsStore();
     LoadLanguageSetting(store, Locales(), ApplicationSettings(),
                         QCoreApplication::applicationDirPath());

@@ -43,4 +43,10 @@ TClientLibrary CheckClientLibrary()
     return library;
 }
 
+const TClientLibrary& ClientLibrary()
+{
+    static const TClientLibrary library = CheckClientLibrary();
+    return library;
+}
+
 } // namespace mendora

@@ -17,6 +17,10 @@ struct TClientLibrary
 // the library there, before any worker thread opens a connection.
 TClientLibrary CheckClientLibrary();
 
+// The process-wide answer: checked on the first call, which start-up makes on the interface
+// thread.
+const TClientLibrary& ClientLibrary();
+
 // The same check for a named library file (loaded through the dynamic loader).
 TClientLibrary CheckClientLibrary(const QString& fileName);
 

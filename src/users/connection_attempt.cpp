@@ -14,7 +14,9 @@ struct TConnectionAttempt::Outcome
     QString error;
 };
 
-TConnectionAttempt::TConnectionAttempt(QObject* parent) : QObject(parent) {}
+TConnectionAttempt::TConnectionAttempt(QObject* parent)
+    : QObject(parent), m_library(ClientLibrary())
+{}
 
 TConnectionAttempt::~TConnectionAttempt()
 {

@@ -38,7 +38,7 @@ public:
     // Waits for a running attempt: its worker must not outlive the object it reports to.
     ~TConnectionAttempt() override;
 
-    // Decided once at start-up (CheckClientLibrary); without it no attempt starts.
+    // Without the client library no attempt starts; the process-wide answer unless set.
     void setClientLibrary(const TClientLibrary& library) { m_library = library; }
     // Tells whether the program's connection is open already; then no attempt starts.
     void setConnectedCheck(std::function<bool()> isConnected)

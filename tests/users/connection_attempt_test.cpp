@@ -159,8 +159,26 @@ TEST(ConnectionAttempt, AnUnresponsiveServerLeavesTheInterfaceThreadFree)
     EXPECT_FALSE(attempt.isRunning());
 }
 
+TEST(ConnectionAttempt, AClosedPortFailsWithTheClientLibrarysText)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    TConnectionAttempt attempt;
+    Record record(attempt);
+    ASSERT_TRUE(
+        attempt.start({"127.0.0.1", QString::number(closedPort), "root", "k7vq", "servicecenter"}));
+    ASSERT_TRUE(waitFor([&] { return record.finished == 1; }));
+    EXPECT_TRUE(record.error.contains("Can't connect")) << record.error.toStdString();
+    EXPECT_FALSE(record.error.contains("k7vq"));
+}
+
 TEST(ClientLibrary, FindsTheLinkedLibraryAndNamesAMissingOne)
 {
+    EXPECT_TRUE(ClientLibrary().Available);
     const TClientLibrary linked = CheckClientLibrary();
     EXPECT_TRUE(linked.Available);
     EXPECT_TRUE(linked.Name.startsWith("libmariadb") || linked.Name.startsWith("libmysqlclient"))
