@@ -1,6 +1,5 @@
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 // Benchmarks run inside a QCoreApplication, as the program's code expects.
 int main(int argc, char** argv)

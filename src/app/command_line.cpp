@@ -13,6 +13,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
             result.showVersion = true;
             continue;
         }
+        if (argument == QLatin1String("--migrate")) {
+            result.migrate = true;
+            continue;
+        }
         const bool takesValue =
             argument == QLatin1String("--host") || argument == QLatin1String("--port") ||
             argument == QLatin1String("--user") || argument == QLatin1String("--database") ||
@@ -33,10 +37,13 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
         named = true;
         if (argument == QLatin1String("--host")) {
             server.host = value;
+            result.overrides.Host = value;
         } else if (argument == QLatin1String("--user")) {
             server.user = value;
+            result.overrides.User = value;
         } else if (argument == QLatin1String("--database")) {
             server.database = value;
+            result.overrides.Database = value;
         } else {
             bool ok = false;
             const uint port = value.toUInt(&ok);
@@ -45,6 +52,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
                 return result;
             }
             server.port = static_cast<quint16>(port);
+            result.overrides.Port = server.port;
         }
     }
     if (named) {

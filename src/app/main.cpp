@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/migrate_command.h"
 #include "app/quit_on_signals.h"
 #include "app/start_window.h"
 #include "catalogues/imei_prefix_import.h"
@@ -11,6 +12,7 @@
 #include "mendora_version.h"
 #include "settings/settings_steps.h"
 #include "settings/settings_store.h"
+#include "users/client_library.h"
 
 #include <memory>
 #include <QApplication>
@@ -60,10 +62,30 @@ int importPrefixes(const CommandLine& options)
     }
 }
 
+int migrate(const CommandLine& options)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const std::optional<QString> password =
+        qEnvironmentVariableIsSet("MENDORA_DB_PASSWORD")
+            ? std::optional<QString>(qEnvironmentVariable("MENDORA_DB_PASSWORD"))
+            : std::nullopt;
+    QString error;
+    const std::optional<ConnectionParams> target =
+        MigrationTarget(ReadLoginSettings(OpenSettingsStore()), options.overrides, password, error);
+    if (!target) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    return RunMigrateCommand(*target, out, err);
+}
+
 int runWindows(int argc, char* argv[], const CommandLine& options)
 {
     ErrorReportingApplication application(argc, argv);
     QuitOnSignals quitOnSignals;
+    // Decided once, here on the interface thread, before any connection attempt.
+    ClientLibrary();
     SettingsStore& store = OpenSettingsStore();
     LoadLanguageSetting(store, Locales(), ApplicationSettings(),
                         QCoreApplication::applicationDirPath());
@@ -110,6 +132,10 @@ int main(int argc, char* argv[])
     if (options.showVersion) {
         QTextStream(stdout) << "Mendora " MENDORA_VERSION_TEXT << Qt::endl;
         return 0;
+    }
+    if (options.migrate) {
+        QCoreApplication application(argc, argv);
+        return migrate(options);
     }
     if (!options.imeiPrefixFile.isEmpty()) {
         QCoreApplication application(argc, argv);

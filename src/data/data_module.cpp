@@ -378,7 +378,7 @@ void TDM::ensureAdministrator()
     users.setValue(QStringLiteral("rights"), 7);
     users.setValue(QStringLiteral("active"), QStringLiteral("True"));
     users.setValue(QStringLiteral("userrole"), administratorRole);
-    users.setValue(QStringLiteral("hashpassword"), StringHash(password.toUpper()));
+    users.setValue(QStringLiteral("hashpassword"), PasswordHash(password));
     users.post();
 }
 

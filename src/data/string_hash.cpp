@@ -21,4 +21,9 @@ QString StringHash(const QString& text)
     return QString::number(static_cast<qint64>(h));
 }
 
+QString PasswordHash(const QString& password)
+{
+    return StringHash(password.toUpper());
+}
+
 } // namespace mendora

@@ -35,3 +35,16 @@ TEST(CommandLine, RejectsBadInput)
         EXPECT_FALSE(options.server.has_value());
     }
 }
+
+TEST(CommandLine, MigrateKeepsTheNamedValuesApartFromTheStoredOnes)
+{
+    const CommandLine options =
+        parseCommandLine({"mendora", "--migrate", "--database", "sc2", "--port", "3307"}, {});
+    EXPECT_TRUE(options.error.isEmpty());
+    EXPECT_TRUE(options.migrate);
+    EXPECT_EQ(options.overrides.Database, "sc2");
+    EXPECT_EQ(options.overrides.Port, 3307);
+    EXPECT_FALSE(options.overrides.Host.has_value());
+    EXPECT_FALSE(options.overrides.User.has_value());
+    EXPECT_FALSE(parseCommandLine({"mendora"}, {}).migrate);
+}

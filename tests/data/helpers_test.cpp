@@ -24,6 +24,9 @@ TEST(StringHashTest, MatchesThePasswordHashesOfTheOldDesks)
     };
     for (const auto& [text, hash] : cases)
         EXPECT_EQ(StringHash(text), hash) << text.toStdString();
+    // Passwords are hashed upper-cased, so they compare without regard to case.
+    EXPECT_EQ(PasswordHash(QStringLiteral("пароль")), QStringLiteral("990315"));
+    EXPECT_EQ(PasswordHash(QStringLiteral("abc")), StringHash(QStringLiteral("ABC")));
 }
 
 TEST(TableFilterTest, BuildsBothFormsTermByTerm)

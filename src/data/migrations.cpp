@@ -1,0 +1,218 @@
+#include "data/migrations.h"
+
+#include "data/connection.h"
+#include "data/database_error.h"
+
+namespace mendora {
+
+namespace {
+
+// A quoted identifier; a backtick inside the name is doubled as the server expects.
+QByteArray identifier(const QString& name)
+{
+    QByteArray bytes = name.toUtf8();
+    bytes.replace('`', "``");
+    return '`' + bytes + '`';
+}
+
+// One desk at a time runs the steps: two desks upgrading at once would both find a column
+// missing and the second ALTER would fail on the duplicate.
+class SchemaUpgradeLock
+{
+public:
+    explicit SchemaUpgradeLock(Connection& connection) : m_connection(connection)
+    {
+        if (m_connection.queryValue("SELECT GET_LOCK('mendora.schema_upgrade', 60)") != "1")
+            throw DatabaseError(QStringLiteral(
+                "Базу даних оновлює інше робоче місце; спробуйте підключитися пізніше"));
+    }
+    ~SchemaUpgradeLock()
+    {
+        try {
+            m_connection.queryValue("SELECT RELEASE_LOCK('mendora.schema_upgrade')");
+        } catch (const DatabaseError&) {
+            // The server drops the lock with the session in any case.
+        }
+    }
+    SchemaUpgradeLock(const SchemaUpgradeLock&) = delete;
+    SchemaUpgradeLock& operator=(const SchemaUpgradeLock&) = delete;
+
+private:
+    Connection& m_connection;
+};
+
+std::optional<TProgramVersion> recordedVersion(Connection& connection)
+{
+    const auto rows = connection.queryRows("SELECT majorversion FROM administration LIMIT 1");
+    if (rows.isEmpty())
+        return std::nullopt;
+    return ParseVersion(QString::fromUtf8(rows.first().value(0)));
+}
+
+// Older desks may have left the column NULL; that counts as no role, like 0.
+int convertRightsToRoles(Connection& connection)
+{
+    const auto rows = connection.queryRows("SELECT id, rights, userrole FROM workers");
+    int converted = 0;
+    for (const auto& row : rows) {
+        const qint64 rights = row.value(1).toInt();
+        const qint64 role = row.value(2).toInt();
+        if (role != 0 || rights == 0)
+            continue;
+        connection.execute(
+            "UPDATE workers SET userrole = " + QByteArray::number(RolesOfRights(rights)) +
+            " WHERE id = " + QByteArray::number(row.value(0).toLongLong()) +
+            " AND (userrole IS NULL OR userrole = 0)");
+        ++converted;
+    }
+    return converted;
+}
+
+// The steps done so far, told on as they are done.
+struct StepLog
+{
+    QStringList done;
+    const TMigrationProgress& progress;
+
+    StepLog& operator<<(const QString& step)
+    {
+        done << step;
+        if (progress)
+            progress(step);
+        return *this;
+    }
+};
+
+// Adds the column when missing; returns the line that tells what was done, if anything.
+void addWhenMissing(Connection& connection, StepLog& steps, const QString& table,
+                    const QString& column, const QString& definition)
+{
+    if (ColumnExists(connection, table, column))
+        return;
+    AddColumn(connection, table, column, definition);
+    steps << QStringLiteral("Додано стовпець %1.%2").arg(table, column);
+}
+
+// A column that older databases spell differently: renamed when the old name is there,
+// added when neither name is.
+void renameOrAdd(Connection& connection, StepLog& steps, const QString& table,
+                 const QString& oldName, const QString& newName, const QString& definition)
+{
+    if (ColumnExists(connection, table, oldName)) {
+        RenameColumn(connection, table, oldName, newName, definition);
+        steps << QStringLiteral("Стовпець %1.%2 перейменовано на %3").arg(table, oldName, newName);
+        return;
+    }
+    addWhenMissing(connection, steps, table, newName, definition);
+}
+
+} // namespace
+
+bool ColumnExists(Connection& connection, const QString& table, const QString& column)
+{
+    const QString database = connection.params().database;
+    const QByteArray schema =
+        database.isEmpty() ? QByteArray("DATABASE()") : connection.quote(database.toUtf8());
+    const QByteArray sql =
+        "SELECT 1 FROM information_schema.columns d1"
+        " WHERE (d1.table_schema = " +
+        schema + ") AND (UPPER(d1.table_name) = " + connection.quote(table.toUpper().toUtf8()) +
+        ") AND (UPPER(d1.column_name) = " + connection.quote(column.toUpper().toUtf8()) +
+        ") LIMIT 1";
+    return !connection.queryRows(sql).isEmpty();
+}
+
+void AddColumn(Connection& connection, const QString& table, const QString& column,
+               const QString& definition)
+{
+    connection.execute("ALTER TABLE " + identifier(table) + "\nADD COLUMN " + identifier(column) +
+                       ' ' + definition.toUtf8());
+}
+
+void RenameColumn(Connection& connection, const QString& table, const QString& oldName,
+                  const QString& newName, const QString& definition)
+{
+    connection.execute("ALTER TABLE " + identifier(table) + "\nCHANGE COLUMN " +
+                       identifier(oldName) + ' ' + identifier(newName) + ' ' + definition.toUtf8());
+}
+
+qint64 RolesOfRights(qint64 rights)
+{
+    struct Grant
+    {
+        qint64 bit;
+        qint64 roles;
+    };
+    static constexpr Grant grants[] = {
+        {1, 0x4F000}, {2, 0x20002}, {4, 0x20001}, {8, 0x10001}, {16, 0x40002}};
+    qint64 roles = 0;
+    for (const Grant& grant : grants) {
+        if (rights & grant.bit)
+            roles |= grant.roles;
+    }
+    return roles;
+}
+
+QStringList RunMigrations(Connection& connection, const TMigrationProgress& progress)
+{
+    StepLog steps{{}, progress};
+    const QString main = QStringLiteral("maindatabase");
+    const QString cycles = QStringLiteral("mobilefaults");
+    const QString workers = QStringLiteral("workers");
+    addWhenMissing(connection, steps, main, QStringLiteral("datelastsms"),
+                   QStringLiteral("date NULL"));
+    addWhenMissing(connection, steps, main, QStringLiteral("cardnumber"),
+                   QStringLiteral("int(11) NULL"));
+    addWhenMissing(connection, steps, QStringLiteral("clientsnames"), QStringLiteral("cardnumber"),
+                   QStringLiteral("int(11) NULL AFTER `parentid`"));
+    if (!ColumnExists(connection, workers, QStringLiteral("userrole"))) {
+        AddColumn(connection, workers, QStringLiteral("userrole"), QStringLiteral("int(11) NULL"));
+        steps << QStringLiteral("Додано стовпець workers.userrole");
+        if (ColumnExists(connection, workers, QStringLiteral("rights"))) {
+            const int converted = convertRightsToRoles(connection);
+            steps << QStringLiteral("Права перетворено на ролі: користувачів %1").arg(converted);
+        }
+    }
+    for (const QString& table : {main, cycles}) {
+        renameOrAdd(connection, steps, table, QStringLiteral("datetherm"),
+                    QStringLiteral("dateterm"), QStringLiteral("date NULL"));
+        renameOrAdd(connection, steps, table, QStringLiteral("timetherm"),
+                    QStringLiteral("timeterm"), QStringLiteral("time NULL"));
+    }
+    return steps.done;
+}
+
+TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& program,
+                             bool alwaysRunSteps, const TMigrationProgress& progress)
+{
+    TSchemaUpgrade upgrade;
+    const auto needsSteps = [&](const std::optional<TProgramVersion>& recorded) {
+        upgrade.Recorded = recorded;
+        const int order = recorded ? CompareVersions(program, *recorded) : 1;
+        upgrade.Allowed = order >= 0;
+        return order > 0 || (order == 0 && alwaysRunSteps);
+    };
+    if (!needsSteps(recordedVersion(connection)))
+        return upgrade;
+    const SchemaUpgradeLock lock(connection);
+    // Another desk may have finished the upgrade while this one waited for the lock.
+    if (!needsSteps(recordedVersion(connection)))
+        return upgrade;
+    upgrade.Steps = RunMigrations(connection, progress);
+    const QByteArray version = connection.quote(FormatVersion(program).toUtf8());
+    if (!upgrade.Recorded) {
+        connection.execute("INSERT INTO administration (majorversion) VALUES (" + version + ')');
+        upgrade.VersionRecorded = true;
+    } else if (CompareVersions(program, *upgrade.Recorded) > 0) {
+        connection.execute("UPDATE administration SET majorversion = " + version);
+        upgrade.VersionRecorded = true;
+    }
+    return upgrade;
+}
+
+bool CheckSchemaVersion(Connection& connection, const TProgramVersion& program)
+{
+    return UpgradeSchema(connection, program).Allowed;
+}
+
+} // namespace mendora

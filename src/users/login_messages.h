@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringView>
+
+namespace mendora::login_messages {
+
+// Texts of the login window, in the base language; they pass through the catalogue before
+// they are shown.
+inline constexpr QStringView ClientVersion = u"Версія клієнта";
+inline constexpr QStringView OutdatedClient =
+    u"Версія вашого клієнта застарівша. Обновіть її у вашого системного адміністратора.";
+inline constexpr QStringView EmptyLogin = u"Ім'я користувача порожнє";
+inline constexpr QStringView UnknownProfile = u"Вибраний профіль не існує або пароль невірний";
+inline constexpr QStringView WrongPassword = u"Введенний невірний пароль";
+
+} // namespace mendora::login_messages

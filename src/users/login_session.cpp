@@ -1,0 +1,66 @@
+#include "users/login_session.h"
+
+#include "data/connection.h"
+#include "data/database_error.h"
+#include "locale/locales.h"
+#include "users/connection_status.h"
+#include "users/db_user.h"
+#include "users/idle_logout.h"
+#include "users/login_check.h"
+
+namespace mendora {
+
+namespace {
+
+template <typename... Args> void call(const std::function<void(Args...)>& hook, Args... args)
+{
+    if (hook)
+        hook(args...);
+}
+
+} // namespace
+
+TLoginSession::TLoginSession(TIdleLogout& idle, TLocales& locales, TLoginSessionHooks hooks)
+    : m_idle(idle), m_locales(locales), m_hooks(std::move(hooks))
+{}
+
+bool TLoginSession::Login(Connection& connection, const QString& login, const QString& password,
+                          const TProgramVersion& program)
+{
+    const TLoginCheck check = CheckLogin(connection, login, password, program);
+    if (!check.Allowed()) {
+        if (!check.Message().isEmpty())
+            call<const QString&>(m_hooks.showError, m_locales.TranslateMessage(check.Message()));
+        return false;
+    }
+    CurrentUser().Assign(&check.User);
+    try {
+        call<const QString&>(m_hooks.openWorkersAt, CurrentUser().Id);
+        call<int, const QString&>(m_hooks.setStatus, StatusOpeningProfile, {});
+        call(m_hooks.openWorkingDatasets);
+    } catch (const DatabaseError&) {
+        // No half-open session: the user is not logged in and the datasets are closed.
+        CurrentUser().Clear();
+        call(m_hooks.closeDatasets);
+        call<int, const QString&>(m_hooks.setStatus, StatusProfileFailed, {});
+        throw;
+    }
+    call(m_hooks.applyRoles);
+    m_idle.arm();
+    call(m_hooks.showMainWindow);
+    call<int, const QString&>(m_hooks.setStatus, StatusConnected,
+                              ConnectedStatusArgument(connection.params()));
+    return true;
+}
+
+void TLoginSession::Logout()
+{
+    m_idle.disarm();
+    call(m_hooks.clearPassword);
+    call(m_hooks.closeWindows);
+    call(m_hooks.closeDatasets);
+    call(m_hooks.showLoginWindow);
+    CurrentUser().Clear();
+}
+
+} // namespace mendora
