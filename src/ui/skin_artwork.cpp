@@ -49,7 +49,8 @@ struct ButtonLook
 
 void drawButtonBody(QPainter& p, const QRectF& whole, const ButtonLook& look)
 {
-    const QRectF r = whole.adjusted(0.5, 0.5, -0.5, -0.5);
+    // A pixel of air at either end keeps buttons placed side by side apart.
+    const QRectF r = whole.adjusted(1.5, 0.5, -1.5, -0.5);
     p.setPen(QPen(look.border, 1));
     p.setBrush(vertical(
         r, {{0, look.top}, {0.48, look.upperMiddle}, {0.52, look.lowerMiddle}, {1, look.bottom}}));
