@@ -257,6 +257,23 @@ private Q_SLOTS:
         QVERIFY(questions.askBoxChecked());
     }
 
+    // Titles and captions are translated at every showing, so a language switch shows at the
+    // next message.
+    void aLanguageSwitchShowsAtTheNextMessage()
+    {
+        QVERIFY(Locales().LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
+        TMessageDlgForm dialog;
+        Locales().SetLanguage(1033);
+        dialog.Prepare({OneLine, MessageKind::Warning, YesNoButtons});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Warning"));
+        QCOMPARE(dialog.buttons()[0]->text(), QStringLiteral("Yes"));
+        QCOMPARE(dialog.buttons()[1]->text(), QStringLiteral("No"));
+        Locales().SetLanguage(1049);
+        dialog.Prepare({OneLine, MessageKind::Warning, OkButton});
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Предупреждение"));
+        Locales().SetLanguage(1058);
+    }
+
     void theCloseImageStaysAtTheRightEnd()
     {
         TMessageDlgForm dialog;
