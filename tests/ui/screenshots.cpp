@@ -6,17 +6,22 @@
 
 #include "locale/locales.h"
 #include "locale/program_messages.h"
+#include "ui/custom_tab_control.h"
+#include "ui/image_tab.h"
 #include "ui/message_dialog.h"
 #include "ui/skin_artwork.h"
 #include "ui/skin_button.h"
 #include "ui/skin_image.h"
 #include "ui/skin_palette.h"
+#include "ui/tab_strip.h"
+#include "ui/window_chrome.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QTextStream>
 
 using namespace mendora;
@@ -139,6 +144,76 @@ private:
     QList<TSkinButton*> m_buttons;
 };
 
+// A skinned window as the main window will use the kit: title strip, page tabs, the state
+// tabs of the order list and a row of order buttons.
+class KitWindow : public QWidget
+{
+public:
+    KitWindow()
+    {
+        setWindowTitle(QStringLiteral("Mendora"));
+        resize(640, 300);
+        auto* chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, true});
+        Q_UNUSED(chrome);
+
+        auto* pages = new QStackedWidget(this);
+        pages->setGeometry(4, 52, 632, 244);
+        auto* strip = new TTabStrip(pages, this);
+        strip->setGeometry(6, 28, 400, 22);
+        auto* list = new QWidget;
+        list->setAutoFillBackground(true);
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Window, QColor(0xF4, 0xF7, 0xFE));
+        list->setPalette(palette);
+        strip->addTab(101, QStringLiteral("База даних"), list);
+        strip->addTab(102, QStringLiteral("Телефон"), new QWidget);
+
+        auto* statePanel = new QWidget(list);
+        statePanel->setGeometry(6, 8, 620, 22);
+        const QStringList states{QStringLiteral("Всі"),       QStringLiteral("Прийняті"),
+                                 QStringLiteral("В ремонті"), QStringLiteral("Завершені"),
+                                 QStringLiteral("Борг"),      QStringLiteral("Видані")};
+        int x = 0;
+        for (int i = 0; i < states.size(); ++i) {
+            auto* tab = new TImageTab(states[i], statePanel);
+            tab->setObjectName(QStringLiteral("StateTab%1").arg(i));
+            tab->setCaptionColor(skin::InactiveCustomTabText);
+            tab->setGeometry(x, 0, tab->sizeHint().width(), 22);
+            x += tab->width() + 1;
+        }
+        auto* tabs =
+            new TCustomTabControl(statePanel, &skin::ActiveTabImages(), &skin::InactiveTabImages());
+        tabs->setIcon(4, 6);
+        tabs->setIcon(5, 4);
+        tabs->setCurrentIndex(2);
+        auto* line = new QWidget(list);
+        line->setGeometry(0, 30, 632, 3);
+        line->setAutoFillBackground(true);
+        palette.setColor(QPalette::Window, skin::WindowBlue);
+        line->setPalette(palette);
+
+        auto* buttonRow = new QWidget(list);
+        buttonRow->setGeometry(0, 200, 632, 44);
+        buttonRow->setAutoFillBackground(true);
+        buttonRow->setPalette(palette);
+        QList<QWidget*> places;
+        int left = 8;
+        for (const QString& caption : {QStringLiteral("Прийняти"), QStringLiteral("Ремонтувати"),
+                                       QStringLiteral("Завершити"), QStringLiteral("Видати")}) {
+            QWidget* place = SkinButtonPlaceholder(buttonRow, caption);
+            place->setGeometry(left, 10, 100, 23);
+            places << place;
+            left += 104;
+        }
+        CreateSkinButtons(places, 0, SkinCaptionStyle, CommandButtonColors,
+                          &skin::CommandButtonImages(), m_buttons);
+        m_buttons[3]->setEnabled(false);
+    }
+
+private:
+    QList<TSkinButton*> m_buttons;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -180,6 +255,8 @@ int main(int argc, char* argv[])
         dialog.Prepare(shot.question);
         ok = save(dialog, folder, shot.name) && ok;
     }
+    KitWindow window;
+    ok = save(window, folder, QStringLiteral("kit_window")) && ok;
     SkinSheet sheet;
     ok = save(sheet, folder, QStringLiteral("skin_sheet")) && ok;
     return ok ? 0 : 1;
