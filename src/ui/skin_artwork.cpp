@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 namespace mendora::skin {
 
@@ -148,8 +149,13 @@ TSkinImageList makeTitleStrip()
              [](QPainter& p, const QRectF& t) { drawPart(p, t, Part::Middle, drawTitleBody); });
     list.add({4, 22},
              [](QPainter& p, const QRectF& t) { drawPart(p, t, Part::Right, drawTitleBody); });
-    // The program's icon: a phone with a check mark on its screen.
+    // The program's icon, from its vector image; a plain drawing of it if that is missing.
     list.add({16, 16}, [](QPainter& p, const QRectF& t) {
+        static QSvgRenderer logo(QStringLiteral(":/skin/mendora.svg"));
+        if (logo.isValid()) {
+            logo.render(&p, t);
+            return;
+        }
         const qreal s = t.width() / 16.0;
         p.translate(t.topLeft());
         p.scale(s, t.height() / 16.0);
@@ -386,6 +392,24 @@ TSkinImageList makeFlagIcons()
 }
 
 } // namespace
+
+QIcon ProgramIcon()
+{
+    static const QIcon icon = [] {
+        QIcon icon;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(QStringLiteral(":/skin/mendora.svg")).render(&painter);
+            painter.end();
+            icon.addPixmap(pixmap);
+        }
+        return icon;
+    }();
+    return icon;
+}
 
 const TSkinImageList& CommandButtonImages()
 {

@@ -2,7 +2,12 @@
 
 #include "ui/skin_image_list.h"
 
+#include <QIcon>
+
 namespace mendora::skin {
+
+// The program's icon for the desktop (task bar, window switcher), from its vector image.
+QIcon ProgramIcon();
 
 // Images of a style-3 skinned button: 0–2 the left cap, middle and right cap when up,
 // 3–5 the same when pressed.

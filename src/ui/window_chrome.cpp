@@ -70,6 +70,7 @@ void TTitleStrip::placeImages()
 TWindowChrome::TWindowChrome(QWidget* window, Options options) : QObject(window), m_window(window)
 {
     window->setWindowFlag(Qt::FramelessWindowHint, true);
+    window->setWindowIcon(ProgramIcon());
     m_strip = new TTitleStrip(window, options.minimise);
     m_mover = new TWindowMover(window, options.move, options.snap);
     m_mover->addHandle(m_strip);
