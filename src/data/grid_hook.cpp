@@ -1,7 +1,9 @@
 #include "data/grid_hook.h"
 
 #include "data/dataset.h"
-#include "ui/questions.h"
+#include "locale/locales.h"
+#include "locale/program_messages.h"
+#include "ui/question_service.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -9,7 +11,7 @@
 
 namespace mendora {
 
-GridHook::GridHook(QAbstractItemView* grid, Dataset* dataset, Questions* questions,
+GridHook::GridHook(QAbstractItemView* grid, Dataset* dataset, QuestionService* questions,
                    std::function<bool()> isAdministrator, QObject* parent)
     : QObject(parent ? parent : grid), m_grid(grid), m_dataset(dataset), m_questions(questions),
       m_isAdministrator(std::move(isAdministrator))
@@ -36,12 +38,12 @@ bool GridHook::eventFilter(QObject* watched, QEvent* event)
 void GridHook::deleteRow()
 {
     if (!m_isAdministrator || !m_isAdministrator()) {
-        m_questions->ask(QStringLiteral("У вас немає прав доступу для виконання цієї операції"),
-                         MessageKind::Warning, MessageButtons::Ok);
+        m_questions->ask(Locales().TranslateMessage(messages::NoAccessRights),
+                         MessageKind::Warning, OkButton);
         return;
     }
-    if (m_questions->ask(QStringLiteral("Видалити запис?"), MessageKind::Confirmation,
-                         MessageButtons::OkCancel) != MessageResult::Ok)
+    if (m_questions->ask(Locales().TranslateMessage(messages::DeleteRecordQuestion),
+                         MessageKind::Confirmation, OkCancelButtons) != MessageResult::Ok)
         return;
     if (m_dataset && m_dataset->isOpen() && !m_dataset->isEmpty())
         m_dataset->remove();

@@ -10,7 +10,7 @@ class QAbstractItemView;
 
 namespace mendora {
 
-class Questions;
+class QuestionService;
 
 // Sits in front of a grid: Ctrl+Delete deletes the current row after the administrator
 // check and a confirmation; the mouse wheel moves the dataset's current row one step.
@@ -20,7 +20,7 @@ class GridHook : public QObject
 
 public:
     // `isAdministrator` tells whether the logged-in user holds the administrator mask.
-    GridHook(QAbstractItemView* grid, Dataset* dataset, Questions* questions,
+    GridHook(QAbstractItemView* grid, Dataset* dataset, QuestionService* questions,
              std::function<bool()> isAdministrator, QObject* parent = nullptr);
 
 protected:
@@ -32,7 +32,7 @@ private:
 
     QPointer<QAbstractItemView> m_grid;
     QPointer<Dataset> m_dataset;
-    Questions* m_questions;
+    QuestionService* m_questions;
     std::function<bool()> m_isAdministrator;
 };
 

@@ -10,7 +10,7 @@
 #include "data/grid_hook.h"
 #include "data/title_sorting.h"
 #include "support/test_server.h"
-#include "ui/questions.h"
+#include "ui/scripted_questions.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -30,19 +30,6 @@ public:
 
 protected:
     void showError(const QString& text) override { errors.append(text); }
-};
-
-// Answers from a script and remembers what was asked.
-class ScriptedQuestions : public Questions
-{
-public:
-    int ask(const QString& text, MessageKind, MessageButtons) override
-    {
-        asked.append(text);
-        return answers.isEmpty() ? MessageResult::Cancel : answers.takeFirst();
-    }
-    QStringList asked;
-    QList<int> answers;
 };
 
 class Thrower : public QObject
@@ -103,18 +90,19 @@ private Q_SLOTS:
         bool administrator = false;
         new GridHook(&grid, &workers, &questions, [&] { return administrator; });
 
+        questions.answer(MessageResult::Ok);
         QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(questions.asked.value(0),
+        QCOMPARE(questions.asked().value(0).text,
                  QStringLiteral("У вас немає прав доступу для виконання цієї операції"));
         QCOMPARE(workers.recordCount(), 3);
 
         administrator = true;
-        questions.answers = {MessageResult::Cancel};
+        questions.answer(MessageResult::Cancel);
         QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(questions.asked.value(1), QStringLiteral("Видалити запис?"));
+        QCOMPARE(questions.asked().value(1).text, QStringLiteral("Видалити запис?"));
         QCOMPARE(workers.recordCount(), 3);
 
-        questions.answers = {MessageResult::Ok};
+        questions.answer(MessageResult::Ok);
         QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(workers.recordCount(), 2);
         QCOMPARE(db->connection().queryValue("SELECT COUNT(*) FROM workers"), QByteArray("2"));

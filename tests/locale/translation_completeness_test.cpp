@@ -1,6 +1,7 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
+#include "ui/message_dialog.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -53,6 +54,7 @@ private Q_SLOTS:
         RegisterProgramMessages(locales);
         // Windows register their texts when they are created; create each one here as it
         // joins the program.
+        TMessageDlgForm messageDialog;
 
         TLocales file;
         QVERIFY(file.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));

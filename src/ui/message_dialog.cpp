@@ -1,0 +1,280 @@
+#include "ui/message_dialog.h"
+
+#include "locale/locales.h"
+#include "locale/program_messages.h"
+#include "locale/text_registration.h"
+#include "ui/message_layout.h"
+#include "ui/message_text.h"
+#include "ui/skin_artwork.h"
+#include "ui/skin_button.h"
+#include "ui/skin_palette.h"
+#include "ui/window_chrome.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace mendora {
+
+namespace {
+
+struct ButtonKind
+{
+    MessageButton button;
+    QStringView caption;
+    MessageResult result;
+};
+
+// The buttons in the order they are offered.
+const ButtonKind ButtonKinds[] = {
+    {MessageButton::Yes, messages::DialogYes, MessageResult::Yes},
+    {MessageButton::No, messages::DialogNo, MessageResult::No},
+    {MessageButton::Ok, messages::DialogOk, MessageResult::Ok},
+    {MessageButton::Cancel, messages::DialogCancel, MessageResult::Cancel},
+};
+
+constexpr int ButtonPlaces = 2;
+
+// The kinds of button a message shows: those asked for, in the fixed order, as many as there
+// are places. A message always offers at least OK.
+QList<ButtonKind> shownButtons(MessageButtons buttons)
+{
+    QList<ButtonKind> shown;
+    for (const ButtonKind& kind : ButtonKinds) {
+        if (buttons.testFlag(kind.button) && shown.size() < ButtonPlaces)
+            shown << kind;
+    }
+    if (shown.isEmpty())
+        shown << ButtonKinds[2];
+    return shown;
+}
+
+QFont askFont()
+{
+    QFont font = skin::MessageFont();
+    font.setPixelSize(11);
+    return font;
+}
+
+} // namespace
+
+QString MessageKindTitle(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return Locales().TranslateMessage(messages::DialogWarning);
+    case MessageKind::Error:
+        return Locales().TranslateMessage(messages::DialogError);
+    case MessageKind::Information:
+        return Locales().TranslateMessage(messages::DialogInformation);
+    case MessageKind::Confirmation:
+        return Locales().TranslateMessage(messages::DialogConfirmation);
+    }
+    return {};
+}
+
+TMessageDlgForm::TMessageDlgForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MessageDlgForm"));
+    setModal(true);
+    resize(MessageDialogDesignedSize);
+    m_chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false});
+
+    m_message = new TWrappedText(this);
+    m_message->setFont(skin::MessageFont());
+    m_message->setColor(skin::MessageText);
+    m_chrome->mover()->addHandle(m_message);
+
+    m_askCheckBox = new QCheckBox(this);
+    m_askCheckBox->setObjectName(QStringLiteral("AskCheckBox"));
+    m_askCheckBox->setFont(askFont());
+    // The mark and its spacing take the 12 pixels the layout keeps in front of the caption.
+    m_askCheckBox->setStyleSheet(QStringLiteral(
+        "QCheckBox { color: #B4CBFA; spacing: 2px; }"
+        "QCheckBox::indicator { width: 8px; height: 8px; border: 1px solid #D6E2FC;"
+        " border-radius: 2px; background: #0E3FB8; }"
+        "QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5,"
+        " fx:0.5, fy:0.5, stop:0 #FFFFFF, stop:0.55 #D6E2FC, stop:0.6 #0E3FB8); }"
+        "QCheckBox::indicator:focus { border: 1px solid #FFFFFF; }"));
+    m_askCheckBox->hide();
+
+    QList<QWidget*> places;
+    for (const QStringView caption : {messages::DialogYes, messages::DialogNo}) {
+        QWidget* place = SkinButtonPlaceholder(this, caption.toString());
+        place->resize(MessageDialogButtonSize);
+        places << place;
+    }
+    CreateSkinButtons(places, 0, SkinCaptionStyle, CommandButtonColors,
+                      &skin::CommandButtonImages(), m_buttons);
+    for (TSkinButton* button : m_buttons)
+        connect(button, &TSkinButton::clicked, this, [this, button] { done(button->result()); });
+    setTabOrder(m_askCheckBox, m_buttons[0]->panel());
+    setTabOrder(m_buttons[0]->panel(), m_buttons[1]->panel());
+
+    TextRegistration registration;
+    for (TSkinButton* button : m_buttons)
+        registration.skinnedButton(button);
+    registration.messages({messages::DialogInformation, messages::DialogWarning,
+                           messages::DialogError, messages::DialogConfirmation, messages::DialogYes,
+                           messages::DialogNo, messages::DialogCancel, messages::DialogOk});
+    RegisterProgramWindow(this);
+}
+
+TMessageDlgForm::~TMessageDlgForm() = default;
+
+TTitleStrip* TMessageDlgForm::titleStrip() const
+{
+    return m_chrome->titleStrip();
+}
+
+int TMessageDlgForm::textWidthLimit() const
+{
+    if (m_textWidthLimit > 0)
+        return m_textWidthLimit;
+    const QScreen* screen =
+        m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() / 2 : 640;
+}
+
+void TMessageDlgForm::Prepare(const Question& question)
+{
+    setWindowTitle(question.title.isEmpty() ? MessageKindTitle(question.kind) : question.title);
+
+    const QSize text = MeasureWrappedText(m_message->font(), question.text, textWidthLimit());
+    std::optional<QSize> ask;
+    if (!question.askText.isEmpty())
+        ask = MeasureWrappedText(m_askCheckBox->font(), question.askText, textWidthLimit());
+    const QList<ButtonKind> shown = shownButtons(question.buttons);
+    const MessageDialogLayout layout = LayoutMessageDialog(text, ask, shown.size());
+
+    resize(layout.client);
+    m_chrome->layout();
+    m_message->setGeometry(layout.message);
+    m_message->setText(question.text, text.width());
+    if (layout.askBox) {
+        m_askCheckBox->setGeometry(*layout.askBox);
+        m_askCheckBox->setText(question.askText);
+        m_askCheckBox->show();
+    } else {
+        m_askCheckBox->hide();
+    }
+    for (int place = 0; place < m_buttons.size(); ++place) {
+        TSkinButton* button = m_buttons[place];
+        if (place < shown.size()) {
+            button->setText(Locales().TranslateMessage(shown[place].caption));
+            button->setResult(static_cast<int>(shown[place].result));
+            button->placeholder()->setGeometry(layout.buttons[place]);
+            button->setVisible(true);
+        } else {
+            button->setVisible(false);
+        }
+    }
+    m_buttons[0]->panel()->setFocus(Qt::OtherFocusReason);
+}
+
+MessageResult TMessageDlgForm::ShowMessageDialog(const QString& text, MessageKind kind,
+                                                 MessageButtons buttons, const QString& title,
+                                                 const QString& askText)
+{
+    return ShowMessageDialog(Question{text, kind, buttons, title, askText});
+}
+
+MessageResult TMessageDlgForm::ShowMessageDialog(const Question& question)
+{
+    Prepare(question);
+    QRect over;
+    if (m_mainWindow)
+        over = m_mainWindow->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        over = screen->availableGeometry();
+    if (over.isValid())
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    const int result = exec();
+    return result == static_cast<int>(MessageResult::Ok) ||
+                   result == static_cast<int>(MessageResult::Yes) ||
+                   result == static_cast<int>(MessageResult::No)
+               ? static_cast<MessageResult>(result)
+               : MessageResult::Cancel;
+}
+
+// Closing by the close image (or by the window manager) answers Cancel.
+void TMessageDlgForm::reject()
+{
+    done(static_cast<int>(MessageResult::Cancel));
+}
+
+void TMessageDlgForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The window sees Escape before its controls do.
+    qApp->installEventFilter(this);
+}
+
+void TMessageDlgForm::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool TMessageDlgForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            // Answered when the key comes up; the press must not close the window on its own.
+            if (event->type() == QEvent::KeyRelease &&
+                !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                done(static_cast<int>(MessageResult::Cancel));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+MessageResult TMessageDialogQuestions::ask(const Question& question)
+{
+    return m_dialog.ShowMessageDialog(question);
+}
+
+bool TMessageDialogQuestions::askBoxChecked() const
+{
+    return m_dialog.AskCheckBox()->isChecked();
+}
+
+MessageResult TPlatformQuestions::ask(const Question& question)
+{
+    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
+                                              QMessageBox::Information, QMessageBox::Question};
+    QMessageBox box(icons[static_cast<int>(question.kind)],
+                    question.title.isEmpty() ? MessageKindTitle(question.kind) : question.title,
+                    question.text, QMessageBox::NoButton, m_parent);
+    QCheckBox* ask = nullptr;
+    if (!question.askText.isEmpty()) {
+        ask = new QCheckBox(question.askText, &box);
+        ask->setChecked(m_askBoxChecked);
+        box.setCheckBox(ask);
+    }
+    QList<std::pair<QAbstractButton*, MessageResult>> answers;
+    for (const ButtonKind& kind : shownButtons(question.buttons)) {
+        const auto role = kind.result == MessageResult::Yes  ? QMessageBox::YesRole
+                          : kind.result == MessageResult::No ? QMessageBox::NoRole
+                          : kind.result == MessageResult::Ok ? QMessageBox::AcceptRole
+                                                             : QMessageBox::RejectRole;
+        QAbstractButton* button = box.addButton(Locales().TranslateMessage(kind.caption), role);
+        answers.append(std::make_pair(button, kind.result));
+    }
+    box.exec();
+    if (ask)
+        m_askBoxChecked = ask->isChecked();
+    for (const auto& [button, result] : answers) {
+        if (box.clickedButton() == button)
+            return result;
+    }
+    return MessageResult::Cancel;
+}
+
+} // namespace mendora

@@ -1,0 +1,43 @@
+#include "ui/skin_image.h"
+
+#include "ui/skin_image_list.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace mendora {
+
+TSkinImage::TSkinImage(const TSkinImageList* images, int index, QWidget* parent)
+    : QWidget(parent), m_images(images), m_index(index)
+{
+    resize(sizeHint());
+}
+
+void TSkinImage::setImage(const TSkinImageList* images, int index)
+{
+    m_images = images;
+    m_index = index;
+    update();
+}
+
+QSize TSkinImage::sizeHint() const
+{
+    return m_images ? m_images->size(m_index) : QSize();
+}
+
+void TSkinImage::paintEvent(QPaintEvent*)
+{
+    if (!m_images)
+        return;
+    QPainter painter(this);
+    m_images->draw(painter, rect(), m_index);
+}
+
+void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+} // namespace mendora

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/window_mover.h"
+
+#include <QObject>
+#include <QWidget>
+
+class QLabel;
+
+namespace mendora {
+
+class TSkinImage;
+
+inline constexpr int TitleStripHeight = 22;
+
+// The strip across the top of a borderless window: the program's icon, the title, and the
+// close image (and the minimise image where a window offers it) at the right end.
+class TTitleStrip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TTitleStrip(QWidget* window, bool withMinimise = false);
+
+    QLabel* titleLabel() const { return m_title; }
+    TSkinImage* icon() const { return m_icon; }
+    TSkinImage* closeImage() const { return m_close; }
+    TSkinImage* minimiseImage() const { return m_minimise; }
+    void setTitle(const QString& title);
+    // Places the images at the strip's right end for its current width.
+    void placeImages();
+
+Q_SIGNALS:
+    void closeClicked();
+    void minimiseClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TSkinImage* m_icon;
+    QLabel* m_title;
+    TSkinImage* m_close;
+    TSkinImage* m_minimise = nullptr;
+};
+
+// Makes a window borderless with the skin's title strip, background and borders, and moves it
+// by the strip. The close image closes the window; the minimise image minimises it.
+class TWindowChrome : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        WindowMove move = WindowMove::System;
+        WindowSnap snap = WindowSnap::Windows;
+        bool minimise = false;
+    };
+
+    TWindowChrome(QWidget* window, Options options);
+
+    TTitleStrip* titleStrip() const { return m_strip; }
+    TWindowMover* mover() const { return m_mover; }
+    // Fits the strip to the window's width. Runs on every resize of a shown window; a hidden
+    // window gets its resize events only when shown, so code that sizes one calls this.
+    void layout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void paintFrame();
+
+    QWidget* m_window;
+    TTitleStrip* m_strip;
+    TWindowMover* m_mover;
+};
+
+} // namespace mendora

@@ -1,0 +1,112 @@
+#include "ui/window_mover.h"
+
+#include "ui/window_snapping.h"
+
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace mendora {
+
+namespace {
+
+QList<QPointer<QWidget>>& registeredWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool onlyLeftButton(const QMouseEvent* event)
+{
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return event->buttons() == Qt::LeftButton && held == Qt::NoModifier;
+}
+
+} // namespace
+
+void RegisterProgramWindow(QWidget* window)
+{
+    registeredWindows().append(window);
+}
+
+QList<QWidget*> ProgramWindows()
+{
+    QList<QWidget*> windows;
+    for (const QPointer<QWidget>& window : registeredWindows()) {
+        if (window)
+            windows << window.data();
+    }
+    return windows;
+}
+
+TWindowMover::TWindowMover(QWidget* window, WindowMove move, WindowSnap snap)
+    : QObject(window), m_window(window), m_move(move), m_snap(snap)
+{}
+
+void TWindowMover::addHandle(QWidget* handle)
+{
+    handle->installEventFilter(this);
+}
+
+QPoint TWindowMover::snapped(QPoint proposed) const
+{
+    const QRect moving(proposed, m_window->frameGeometry().size());
+    const QScreen* screen = m_window->screen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect();
+    switch (m_snap) {
+    case WindowSnap::None:
+        return proposed;
+    case WindowSnap::WorkArea:
+        return SnapToWorkArea(moving, workArea);
+    case WindowSnap::Windows: {
+        QList<QRect> others;
+        for (QWidget* window : ProgramWindows()) {
+            if (window != m_window)
+                others << window->frameGeometry();
+        }
+        return SnapToWindows(moving, others, workArea);
+    }
+    }
+    return proposed;
+}
+
+bool TWindowMover::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !onlyLeftButton(mouse))
+            break;
+        // The window manager moves the window where it can; elsewhere the window follows
+        // the mouse itself.
+        if (m_move == WindowMove::System) {
+            if (auto* handle = qobject_cast<QWidget*>(watched))
+                handle->releaseMouse();
+            QWindow* native = m_window->windowHandle();
+            if (native && native->startSystemMove())
+                return true;
+        }
+        m_grip = mouse->position();
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_grip || !onlyLeftButton(mouse))
+            break;
+        const QPoint shift = (mouse->position() - *m_grip).toPoint();
+        if (!shift.isNull())
+            m_window->move(snapped(m_window->pos() + shift));
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        m_grip.reset();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace mendora
