@@ -303,6 +303,8 @@ bool OrderCommands::acceptNewOrder()
             cycles.setValue(StateMain, 1);
             cycles.post();
             orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
+            if (m_fillNewOrder)
+                m_fillNewOrder(orders);
             orders.post();
         },
         true);
@@ -320,6 +322,8 @@ bool OrderCommands::reuseOrder(int id)
     }
     return writeAll([&] {
         orders.setValue(QStringLiteral("daterec"), QDate::currentDate());
+        if (m_fillNewOrder)
+            m_fillNewOrder(orders);
         orders.post();
         openCycles();
         if (cycles.isEmpty()) {
@@ -692,15 +696,15 @@ bool OrderCommands::acceptFromSameClient()
     who += groupName + u')';
     if (!confirm(translated(messages::AcceptFromClient) + quoted(who) + u'?'))
         return false;
-    if (!RunOrderCommand(OrderAction::Accept, 0, std::nullopt, false))
-        return false;
-    const bool done = writeAll([&] {
-        orders.setValue(QStringLiteral("client"), client);
-        orders.setValue(QStringLiteral("clntstate"), group);
-        orders.setValue(QStringLiteral("contacts"), contacts);
-        orders.setValue(QStringLiteral("cardnumber"), card);
-        orders.post();
-    });
+    // The client is written with the new order, in its transaction.
+    m_fillNewOrder = [&](Dataset& order) {
+        order.setValue(QStringLiteral("client"), client);
+        order.setValue(QStringLiteral("clntstate"), group);
+        order.setValue(QStringLiteral("contacts"), contacts);
+        order.setValue(QStringLiteral("cardnumber"), card);
+    };
+    auto forget = qScopeGuard([this] { m_fillNewOrder = nullptr; });
+    const bool done = RunOrderCommand(OrderAction::Accept, 0, std::nullopt, false);
     if (done)
         m_window.showClientGroupName(groupName);
     return done;

@@ -136,6 +136,8 @@ private:
     OrderCommandWindow& m_window;
     OrderUser m_user;
     std::optional<OrderTechnician> m_technician;
+    // Extra values of the order that the running accept creates or reuses.
+    std::function<void(Dataset&)> m_fillNewOrder;
 };
 
 } // namespace mendora

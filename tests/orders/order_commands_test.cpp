@@ -171,6 +171,24 @@ TEST_F(OrderCommandsTest, WithoutOrdersOnlyAcceptDoesAnythingAndTheFirstOrderGet
               QStringLiteral("Планшет"));
 }
 
+TEST_F(OrderCommandsTest, ANumberTakenMeanwhileByADeskWithoutTheLockIsTakenAgain)
+{
+    addOrder(1, 5);
+    // An old desk takes the next number between our reading it and our insert.
+    bool taken = false;
+    QObject::connect(dm.ZTable110, &Dataset::newRecord, [&] {
+        if (taken)
+            return;
+        taken = true;
+        sql("INSERT INTO maindatabase (docnum, client) VALUES (2, 'стара каса')");
+    });
+    questions.yes(AcceptQ);
+    ASSERT_TRUE(commands.RunButton(1));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(number(QStringLiteral("SELECT docnum FROM maindatabase WHERE client IS NULL")), 3);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobilefaults")), 2);
+}
+
 TEST_F(OrderCommandsTest, AnUnfinishedOrderIsReusedOrTheCheckIsSwitchedOff)
 {
     sql("INSERT INTO maindatabase (id, docnum, statemain, daterec) VALUES (3, 3, 1, '2020-01-01')");
