@@ -93,6 +93,26 @@ TEST_F(OrderCommandsTest, EveryCommandFromEveryStateMovesTheOrderAndItsLatestCyc
     }
 }
 
+TEST_F(OrderCommandsTest, AnAgreedNewCostReturnsAnOrderFromAnyStateToAccepted)
+{
+    int id = 0;
+    for (const int state : {1, 2, 4, 5, 7}) {
+        SCOPED_TRACE(state);
+        // Without a new cost waiting nothing happens, and nobody is asked.
+        addOrder(++id, state);
+        const QString before = snapshot();
+        EXPECT_FALSE(commands.RunMenuCommand(OrderMenuCommand::AgreeNewCost));
+        EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+
+        addOrder(++id, state, 2, QStringLiteral("costconfirm = 70"));
+        questions.yes(QStringLiteral("Встановити нову вартість ремонту '70' узгодженою?"));
+        ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::AgreeNewCost));
+        EXPECT_EQ(orderState(id), 1);
+        EXPECT_EQ(cycleState(id), 1);
+        EXPECT_EQ(orderValue(id, "stateextended"), QStringLiteral("0"));
+    }
+}
+
 TEST_F(OrderCommandsTest, EachActionChecksItsRoleAndADeclinedConfirmationWritesNothing)
 {
     addOrder(1, 4);
