@@ -73,7 +73,12 @@ public:
 // The commands that create repair orders and move them through their states, with their
 // rights, questions, refusals and writes. A command that writes several rows writes them
 // in one transaction: when it fails, nothing of it stays, the datasets are read again and
-// the user is told.
+// the user is told. Questions come before the first write, so that no transaction waits
+// for the user.
+//
+// The main window forwards its buttons (RunButton) and menu items (RunMenuCommand, shown
+// by IsMenuItemShown), and its data module events answer the logged-in user's id and the
+// selected technician from here.
 class OrderCommands
 {
 public:
