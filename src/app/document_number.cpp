@@ -8,8 +8,9 @@
 namespace mendora {
 
 namespace {
-const QByteArray lockName = QByteArrayLiteral("'mendora_docnum'");
-}
+// One lock per database, so that desks of other databases on the server do not wait.
+const QByteArray lockName = QByteArrayLiteral("CONCAT('mendora_docnum.', DATABASE())");
+} // namespace
 
 DocumentNumberLock::DocumentNumberLock(Connection& connection, int seconds)
     : m_connection(connection)

@@ -4,7 +4,7 @@ namespace mendora {
 
 class Connection;
 
-// Holds the server-wide named lock under which a desk takes a new document number: from
+// Holds the named server lock under which a desk takes a new document number: from
 // reading the largest number until the new order is committed, no other desk of this
 // program can take one. It also works on databases whose docnum has no unique key.
 class DocumentNumberLock
