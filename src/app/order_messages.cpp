@@ -1,5 +1,6 @@
 #include "app/order_messages.h"
 
+#include "catalogues/device_types.h"
 #include "locale/locales.h"
 
 namespace mendora {

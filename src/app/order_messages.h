@@ -58,7 +58,8 @@ inline constexpr QStringView DocumentNumberBusy =
 
 } // namespace messages
 
-// Every message above, in the order they are registered.
+// Every message above and the default device type of a new order, in the order they are
+// registered.
 const QList<QStringView>& OrderCommandMessages();
 
 // Registers every message above with the catalogue.

@@ -2,7 +2,6 @@
 
 #include "data/connection.h"
 #include "locale/locales.h"
-#include "locale/program_messages.h"
 
 namespace mendora {
 

@@ -7,14 +7,25 @@ namespace mendora {
 const QList<QStringView>& ProgramMessages()
 {
     using namespace messages;
-    static const QList<QStringView> all{
-        ConnectionAttempt,     ConnectedTo,       NotConnected,
-        OpeningProfile,        ProfileOpenFailed, ClientLibraryMissing,
-        DeleteRecordQuestion,  NoAccessRights,    NotEnoughRights,
-        DefaultDeviceTypeName, DocumentNumber,    LastNotificationDate,
-        DialogInformation,     DialogWarning,     DialogError,
-        DialogConfirmation,    DialogYes,         DialogNo,
-        DialogCancel,          DialogOk};
+    static const QList<QStringView> all{ConnectionAttempt,
+                                        ConnectedTo,
+                                        NotConnected,
+                                        OpeningProfile,
+                                        ProfileOpenFailed,
+                                        ClientLibraryMissing,
+                                        DeleteRecordQuestion,
+                                        NoAccessRights,
+                                        NotEnoughRights,
+                                        DocumentNumber,
+                                        LastNotificationDate,
+                                        DialogInformation,
+                                        DialogWarning,
+                                        DialogError,
+                                        DialogConfirmation,
+                                        DialogYes,
+                                        DialogNo,
+                                        DialogCancel,
+                                        DialogOk};
     return all;
 }
 

@@ -29,9 +29,6 @@ inline constexpr QStringView NoAccessRights =
 inline constexpr QStringView NotEnoughRights =
     u"Недостатньо прав доступу для виконання цієї операції";
 
-// The device type of a new order when the device catalogue is empty.
-inline constexpr QStringView DefaultDeviceTypeName = u"Телефон";
-
 // Hint of the order grid's notification column.
 inline constexpr QStringView DocumentNumber = u"Документ №";
 inline constexpr QStringView LastNotificationDate = u"Дата останнього повідомлення - ";
