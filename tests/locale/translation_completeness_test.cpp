@@ -1,3 +1,4 @@
+#include "app/order_messages.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
         TLocales& locales = Locales();
         locales.SetLanguageQuiet(1058);
         RegisterProgramMessages(locales);
+        RegisterOrderCommandMessages(locales);
         // Windows register their texts when they are created; create each one here as it
         // joins the program.
         TMessageDlgForm messageDialog;

@@ -1,0 +1,797 @@
+#include "app/order_commands.h"
+
+#include "app/document_number.h"
+#include "app/order_costs.h"
+#include "app/order_messages.h"
+#include "catalogues/device_types.h"
+#include "clients/client_group_cache.h"
+#include "data/conversion_error.h"
+#include "data/data_module.h"
+#include "data/database_error.h"
+#include "data/transaction.h"
+#include "locale/locales.h"
+#include "locale/message_format.h"
+#include "locale/program_messages.h"
+#include "settings/application_settings.h"
+#include "ui/question_service.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QTime>
+
+namespace mendora {
+
+namespace {
+
+// Order flags (the same bits on the cycles).
+constexpr qint64 GuaranteeFlag = 1;
+constexpr qint64 NewCostFlag = 2;
+constexpr qint64 NotDoneFlag = 4;
+constexpr qint64 RefusedFlag = 8;
+constexpr qint64 PartsNeededFlag = 32;
+constexpr qint64 DeadlineFlag = 64;
+
+constexpr qint64 FrontDeskRole = 0x1;
+constexpr qint64 WorkshopRole = 0x2;
+constexpr qint64 AllRepairedRole = 0x20002;
+constexpr qint64 SeniorTechnicianRole = 0x40002;
+
+// The server's answer to a second row with the same unique key.
+constexpr unsigned int DuplicateKeyError = 1062;
+
+const QString Id = QStringLiteral("id");
+const QString StateMain = QStringLiteral("statemain");
+const QString Memos = QStringLiteral("memos");
+
+// Money as the desks show it: no trailing zeros ("150", "150.5").
+QString moneyText(const QVariant& value)
+{
+    return QString::number(value.toDouble(), 'g', 15);
+}
+
+QString quoted(const QString& text)
+{
+    return u'\'' + text + u'\'';
+}
+
+// Appends a line to a notes column, after a line break when it is not empty.
+void appendNote(Dataset& dataset, const QString& line)
+{
+    QString notes = dataset.text(Memos);
+    if (!notes.isEmpty())
+        notes += QStringLiteral("\r\n");
+    dataset.setValue(Memos, notes + line);
+}
+
+QString shortDate(const QDate& date)
+{
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+} // namespace
+
+OrderCommands::OrderCommands(TDM& dm, QuestionService& questions, OrderCommandWindow& window)
+    : m_dm(dm), m_questions(questions), m_window(window)
+{}
+
+bool OrderCommands::selectedTechnician(int& id, QString& name) const
+{
+    if (!m_technician)
+        return false;
+    id = m_technician->id;
+    name = m_technician->name;
+    return true;
+}
+
+QString OrderCommands::translated(QStringView text) const
+{
+    return Locales().TranslateMessage(text);
+}
+
+bool OrderCommands::refuse(QStringView message, MessageKind kind)
+{
+    m_questions.ask(translated(message), kind, OkButton);
+    return false;
+}
+
+bool OrderCommands::confirm(const QString& question)
+{
+    return m_questions.ask(question, MessageKind::Confirmation, YesNoButtons) == MessageResult::Yes;
+}
+
+bool OrderCommands::hasOrders() const
+{
+    return m_dm.ZTable110->isOpen() && !m_dm.ZTable110->isEmpty();
+}
+
+int OrderCommands::orderState() const
+{
+    return m_dm.ZTable110->value(StateMain).toInt();
+}
+
+bool OrderCommands::holdsAnyOf(std::initializer_list<qint64> masks) const
+{
+    for (const qint64 mask : masks) {
+        if (m_user.holds(mask))
+            return true;
+    }
+    return false;
+}
+
+bool OrderCommands::hasRight(int action) const
+{
+    switch (action) {
+    case OrderAction::Accept:
+    case OrderAction::Issue:
+        return holdsAnyOf({FrontDeskRole, TDM::administratorRole});
+    case OrderAction::Start:
+    case OrderAction::Complete:
+        return holdsAnyOf({WorkshopRole, TDM::administratorRole});
+    default:
+        return true;
+    }
+}
+
+bool OrderCommands::openCycles()
+{
+    Dataset& cycles = *m_dm.ZTable111;
+    if (cycles.isOpen())
+        return true;
+    cycles.open();
+    cycles.last();
+    return false;
+}
+
+void OrderCommands::closeCyclesUnless(bool wasOpen)
+{
+    if (!wasOpen)
+        m_dm.ZTable111->close();
+}
+
+bool OrderCommands::writeAll(const std::function<void()>& writes, bool takesDocumentNumber)
+{
+    Connection& connection = m_dm.connection();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            std::optional<DocumentNumberLock> numberLock;
+            if (takesDocumentNumber)
+                numberLock.emplace(connection);
+            Transaction transaction(connection);
+            writes();
+            transaction.commit();
+            return true;
+        } catch (const DatabaseError& error) {
+            rereadAfterFailure();
+            // A desk that does not take the lock may have taken the same number meanwhile.
+            if (takesDocumentNumber && error.code() == DuplicateKeyError && attempt < 5)
+                continue;
+            tellFailure(error.message());
+        } catch (const ConversionError& error) {
+            rereadAfterFailure();
+            tellFailure(error.message());
+        }
+        return false;
+    }
+}
+
+void OrderCommands::rereadAfterFailure()
+{
+    // The rows the datasets posted inside the transaction are gone: drop what is still
+    // pending and read again what was shown.
+    const QList<Dataset*> details{m_dm.ZTable115, m_dm.ZQuery118, m_dm.ZTable112, m_dm.ZTable111,
+                                  m_dm.ZTable110};
+    for (Dataset* dataset : details) {
+        if (dataset->isEditing())
+            dataset->cancel();
+    }
+    try {
+        for (Dataset* dataset : {m_dm.ZTable110, m_dm.ZTable111, m_dm.ZTable112}) {
+            if (dataset->isOpen())
+                dataset->refresh();
+        }
+    } catch (const DatabaseError&) {
+        // The connection itself is lost; the failure is told below all the same.
+    }
+}
+
+void OrderCommands::tellFailure(const QString& reason)
+{
+    m_questions.ask(FormatMessage(translated(messages::CommandRolledBack), {reason}),
+                    MessageKind::Error, OkButton);
+}
+
+bool OrderCommands::RunButton(int tag)
+{
+    const int action = OrderButtonAction(tag);
+    return action != 0 && RunOrderCommand(action, 0, std::nullopt, true);
+}
+
+bool OrderCommands::RunOrderCommand(int action, int mode,
+                                    const std::optional<OrderTechnician>& technician, bool ask)
+{
+    // A chosen technician lasts for one command.
+    m_technician = technician;
+    auto forget = qScopeGuard([this] { m_technician.reset(); });
+
+    if (action != OrderAction::Accept && !hasOrders())
+        return false;
+    if (mode == AgreementMode)
+        return agreeNewCost();
+    if (!hasRight(action)) {
+        m_questions.ask(translated(messages::NotEnoughRights), MessageKind::Warning, OkButton);
+        return false;
+    }
+    switch (action) {
+    case OrderAction::Accept:
+        return accept(ask);
+    case OrderAction::Start:
+        return start(ask);
+    case OrderAction::Complete:
+        return complete(ask);
+    case OrderAction::Issue:
+        return issue(ask);
+    case OrderAction::Return:
+        return returnUnderGuarantee(ask);
+    case OrderAction::Credit:
+        return issueOnCredit(ask);
+    default:
+        return false;
+    }
+}
+
+// Accept -------------------------------------------------------------------------------
+
+bool OrderCommands::accept(bool ask)
+{
+    TApplicationSettings& settings = ApplicationSettings();
+    int unfinished = 0;
+    if (settings.CheckUncompletedDocuments) {
+        const QList<QList<QByteArray>> rows = m_dm.connection().queryRows(
+            "select id\nfrom maindatabase\nwhere ( devicename is null ) and ( client is null )"
+            "\nlimit 0, 1");
+        if (!rows.isEmpty()) {
+            const MessageResult answer =
+                m_questions.ask(translated(messages::ContinueUnfinished), MessageKind::Confirmation,
+                                YesNoButtons, QString(), translated(messages::SkipUnfinishedCheck));
+            settings.CheckUncompletedDocuments = !m_questions.askBoxChecked();
+            if (answer == MessageResult::Yes)
+                unfinished = rows.first().value(0).toInt();
+        }
+    }
+    if (!unfinished && ask && !confirm(translated(messages::AcceptQuestion)))
+        return false;
+    m_dm.PostAll();
+    m_window.prepareListForNewOrder();
+    m_dm.OpenDatasets({m_dm.ZTable110});
+    const bool done = unfinished ? reuseOrder(unfinished) : acceptNewOrder();
+    if (done) {
+        m_window.showOrderCard(OrderCommandWindow::CardPage::Faults);
+        m_window.focusClientBox();
+    }
+    return done;
+}
+
+bool OrderCommands::acceptNewOrder()
+{
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    return writeAll(
+        [&] {
+            orders.disableControls();
+            auto resume = qScopeGuard([&orders] { orders.enableControls(); });
+            orders.refresh();
+            const int number = NextDocumentNumber(m_dm.connection());
+            orders.append();
+            orders.setValue(StateMain, 1);
+            orders.setValue(QStringLiteral("docnum"), number);
+            orders.setValue(QStringLiteral("pstate"), 1);
+            orders.setValue(QStringLiteral("devicetype"), DefaultDeviceType(m_dm.connection()));
+            orders.post();
+            resume.dismiss();
+            orders.enableControls();
+
+            cycles.close();
+            cycles.open();
+            m_dm.OpenDatasets({m_dm.ZTable112});
+            cycles.append();
+            cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
+            cycles.setValue(StateMain, 1);
+            cycles.post();
+            orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
+            if (m_fillNewOrder)
+                m_fillNewOrder(orders);
+            orders.post();
+        },
+        true);
+}
+
+bool OrderCommands::reuseOrder(int id)
+{
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    if (orders.value(Id).toInt() != id && !orders.locate(Id, id)) {
+        orders.refresh();
+        // Another desk may have filled or deleted it meanwhile.
+        if (!orders.locate(Id, id))
+            return acceptNewOrder();
+    }
+    return writeAll([&] {
+        orders.setValue(QStringLiteral("daterec"), QDate::currentDate());
+        if (m_fillNewOrder)
+            m_fillNewOrder(orders);
+        orders.post();
+        openCycles();
+        if (cycles.isEmpty()) {
+            // An order abandoned before its first cycle was written gets one now.
+            cycles.append();
+            cycles.setValue(StateMain, 1);
+            cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
+            cycles.post();
+            orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
+            orders.post();
+            return;
+        }
+        cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
+        cycles.post();
+    });
+}
+
+// Start --------------------------------------------------------------------------------
+
+bool OrderCommands::start(bool ask)
+{
+    const int state = orderState();
+    if (state == 4) {
+        if (!confirm(translated(messages::RepairAlreadyCompleted)))
+            return false;
+    } else if (state == 5) {
+        return refuse(messages::CannotRepairIssued, MessageKind::Error);
+    }
+    if (ask) {
+        const QString question = m_technician ? translated(messages::StartByTechnician) +
+                                                    quoted(m_technician->name) + u'?'
+                                              : translated(messages::StartQuestion);
+        if (!confirm(question))
+            return false;
+    }
+    m_dm.PostAll();
+
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& works = *m_dm.ZTable112;
+
+    // Every question comes before the first write, so that nothing waits for the user
+    // inside a transaction.
+    int agreedCycle = -1;
+    if (m_dm.orderFlags->Test(NewCostFlag)) {
+        openCycles();
+        const QString question = FormatMessage(translated(messages::AgreeNewCostQuestion),
+                                               {quoted(moneyText(cycles.value("costconfirm")))});
+        if (m_questions.ask(question, MessageKind::Confirmation, YesNoButtons) !=
+            MessageResult::Yes)
+            return false;
+        agreedCycle = cycles.currentRow();
+    }
+
+    openCycles();
+    cycles.last();
+    m_dm.OpenDatasets({&works});
+    const int technician = m_technician ? m_technician->id : m_user.id;
+    QVariant continuedRow;
+    if (!works.isEmpty()) {
+        const bool own = works.value(QStringLiteral("idjobber")).toInt() == technician ||
+                         works.locate(QStringLiteral("idjobber"), technician);
+        if (own && confirm(translated(messages::ContinueStartedRepair)))
+            continuedRow = works.value(Id);
+    }
+
+    const bool done = writeAll([&] {
+        if (agreedCycle >= 0) {
+            cycles.moveTo(agreedCycle);
+            m_dm.cycleFlags->Set(false, NewCostFlag);
+            cycles.setValue(QStringLiteral("costaproxim"), cycles.value("costconfirm"));
+            cycles.post();
+        }
+        orders.setValue(StateMain, 2);
+        orders.post();
+        cycles.last();
+        if (cycles.value(StateMain).toInt() != 2) {
+            cycles.setValue(StateMain, 2);
+            cycles.post();
+        }
+        m_dm.OpenDatasets({&works});
+        if (continuedRow.isNull()) {
+            works.append();
+            works.post();
+        } else {
+            works.locate(Id, continuedRow);
+        }
+    });
+    if (done)
+        m_window.showOrderCard(OrderCommandWindow::CardPage::Repair);
+    return done;
+}
+
+// Complete -----------------------------------------------------------------------------
+
+bool OrderCommands::complete(bool ask)
+{
+    if (ask && !confirm(translated(messages::CompleteQuestion)))
+        return false;
+    m_dm.PostAll();
+    const int state = orderState();
+    if (state != 1 && state != 2)
+        return refuse(messages::CannotComplete, MessageKind::Warning);
+
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    openCycles();
+    cycles.last();
+    const QVariant cycleId = cycles.value(Id);
+
+    // The totals are read before anything is written; empty works rows add nothing to them.
+    cycles.setValue(StateMain, 4);
+    RollUpCycleCosts(m_dm);
+    const double total =
+        cycles.value("costworks").toDouble() + cycles.value("costspareparts").toDouble();
+    const bool overEstimate =
+        cycles.value("costaproxim").toDouble() < total && !m_dm.cycleFlags->Test(NewCostFlag);
+    bool goOn = true;
+    if (overEstimate) {
+        const QString question = translated(messages::EstimateExceeded) + u'\n' +
+                                 translated(messages::ContinueCompleting);
+        goOn = m_questions.ask(question, MessageKind::Error, YesNoButtons) == MessageResult::Yes;
+    }
+
+    const bool done = writeAll([&] {
+        m_dm.connection().execute(
+            "delete from mobileworks\nwhere ( idmobilefaults = " +
+            QByteArray::number(cycleId.toLongLong()) +
+            " ) and ( ifnull( guarantytherm, 0 ) = 0 ) and ( ifnull( works, '' ) = '' ) and "
+            "( ifnull( memos, '' ) = '' ) and ( ifnull( costworks, 0 ) = 0 )");
+        if (!goOn) {
+            cycles.setValue(StateMain, 2);
+            cycles.post();
+            orders.setValue(StateMain, 2);
+            orders.post();
+            return;
+        }
+        cycles.setValue(QStringLiteral("costrepair"), total);
+        cycles.post();
+        if (m_dm.cycleFlags->Test(DeadlineFlag)) {
+            m_dm.cycleFlags->Set(false, DeadlineFlag);
+            ClearDeadline(m_dm);
+        }
+        orders.setValue(StateMain, 4);
+        orders.setValue(QStringLiteral("daterep"), QDate::currentDate());
+        orders.setValue(QStringLiteral("master"), m_user.name);
+        orders.setValue(QStringLiteral("cost3"), cycles.value("costrepair"));
+        orders.post();
+    });
+    if (done && m_dm.ZTable112->isOpen())
+        m_dm.ZTable112->refresh();
+    if (done && goOn)
+        m_window.showOrderList();
+    return done && goOn;
+}
+
+// Issue, credit, return ----------------------------------------------------------------
+
+bool OrderCommands::issue(bool ask)
+{
+    if (ask && !confirm(translated(messages::IssueQuestion)))
+        return false;
+    m_dm.PostAll();
+    const int state = orderState();
+    if (state != 4 && state != 7)
+        return refuse(messages::CannotIssue, MessageKind::Warning);
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    const bool done = writeAll([&] {
+        openCycles();
+        cycles.last();
+        cycles.setValue(StateMain, 5);
+        cycles.setValue(QStringLiteral("dateissue"), QDateTime::currentDateTime());
+        cycles.setValue(QStringLiteral("costpayed"), cycles.value("costrepair"));
+        cycles.post();
+        orders.setValue(StateMain, 5);
+        orders.setValue(QStringLiteral("datecomp"), QDate::currentDate());
+        orders.post();
+    });
+    if (done)
+        m_window.showOrderList();
+    return done;
+}
+
+bool OrderCommands::issueOnCredit(bool ask)
+{
+    if (ask && !confirm(translated(messages::CreditQuestion)))
+        return false;
+    m_dm.PostAll();
+    if (orderState() != 4)
+        return refuse(messages::CannotIssueOnCredit, MessageKind::Warning);
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    const bool done = writeAll([&] {
+        orders.setValue(StateMain, 7);
+        orders.post();
+        openCycles();
+        cycles.last();
+        cycles.setValue(StateMain, 7);
+        cycles.setValue(QStringLiteral("dateissue"), QDateTime::currentDateTime());
+        cycles.post();
+    });
+    if (done)
+        m_window.showOrderList();
+    return done;
+}
+
+bool OrderCommands::returnUnderGuarantee(bool ask)
+{
+    if (ask && !confirm(translated(messages::ReturnQuestion)))
+        return false;
+    m_dm.PostAll();
+    if (orderState() != 5)
+        return refuse(messages::CannotReturn, MessageKind::Warning);
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    const bool done = writeAll([&] {
+        orders.setValue(StateMain, 1);
+        orders.setValue(QStringLiteral("daterec"), QDate::currentDate());
+        orders.post();
+        openCycles();
+        cycles.append();
+        cycles.setValue(StateMain, 1);
+        cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
+        m_dm.cycleFlags->Set(true, GuaranteeFlag);
+        orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
+        orders.post();
+    });
+    if (done)
+        m_window.showOrderCard(OrderCommandWindow::CardPage::Faults);
+    return done;
+}
+
+// New cost -----------------------------------------------------------------------------
+
+bool OrderCommands::agreeNewCost()
+{
+    if (!hasOrders() || !m_dm.orderFlags->Test(NewCostFlag))
+        return false;
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    openCycles();
+    cycles.last();
+    const QString cost = quoted(moneyText(cycles.value("costconfirm")));
+    if (m_questions.ask(FormatMessage(translated(messages::AgreeNewCostQuestion), {cost}),
+                        MessageKind::Confirmation, YesNoButtons) != MessageResult::Yes)
+        return false;
+    return writeAll([&] {
+        m_dm.cycleFlags->Set(false, NewCostFlag);
+        cycles.setValue(StateMain, 1);
+        cycles.setValue(QStringLiteral("costaproxim"), cycles.value("costconfirm"));
+        appendNote(cycles, shortDate(QDate::currentDate()) +
+                               FormatMessage(translated(messages::NewCostAgreedNote), {cost}));
+        cycles.post();
+        orders.setValue(StateMain, 1);
+        orders.post();
+    });
+}
+
+bool OrderCommands::newCost()
+{
+    if (!hasOrders())
+        return false;
+    m_dm.PostAll();
+    Dataset& cycles = *m_dm.ZTable111;
+    const bool wasOpen = openCycles();
+    auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
+    const QString proposed = QString::number(qRound64(cycles.value("costaproxim").toDouble()));
+    const std::optional<QString> answer = m_window.askText(
+        translated(messages::NewCostCaption), translated(messages::NewCostPrompt), proposed);
+    if (!answer || answer->isEmpty() || *answer == u"0" || *answer == proposed)
+        return false;
+    bool isNumber = false;
+    const qint64 cost = answer->trimmed().toLongLong(&isNumber);
+    if (!isNumber) {
+        tellFailure(FormatMessage(translated(messages::NotAWholeNumber), {*answer}));
+        return false;
+    }
+    const bool written = writeAll([&] {
+        m_dm.cycleFlags->Set(true, NewCostFlag);
+        cycles.setValue(QStringLiteral("costconfirm"), cost);
+        cycles.post();
+    });
+    return written && RunOrderCommand(OrderAction::Complete, 0, std::nullopt, true);
+}
+
+// Flags then a state command --------------------------------------------------------------
+
+bool OrderCommands::setCycleFlagAndComplete(qint64 flag)
+{
+    if (!hasOrders())
+        return false;
+    m_dm.PostAll();
+    const bool wasOpen = openCycles();
+    auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
+    return writeAll([&] { m_dm.cycleFlags->Set(true, flag); }) &&
+           RunOrderCommand(OrderAction::Complete, 0, std::nullopt, true);
+}
+
+bool OrderCommands::partsNeeded()
+{
+    if (!IsMenuItemShown(OrderMenuCommand::PartsNeeded))
+        return refuse(messages::NotEnoughRights, MessageKind::Warning);
+    m_dm.PostAll();
+    if (!hasOrders())
+        return false;
+    const bool wasOpen = openCycles();
+    auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
+    return writeAll([&] {
+               m_dm.cycleFlags->Set(true, PartsNeededFlag);
+               m_dm.cycleFlags->SetHigh(0);
+           }) &&
+           RunOrderCommand(OrderAction::Start, 0, std::nullopt, true);
+}
+
+bool OrderCommands::setPartsStatus(int status)
+{
+    if (!hasOrders())
+        return false;
+    if (!IsMenuItemShown(OrderMenuCommand::PartsMissing))
+        return refuse(messages::NotEnoughRights, MessageKind::Warning);
+    const bool done = writeAll([&] {
+        m_dm.orderFlags->SetHigh(status);
+        if (m_window.isOrderCardShown())
+            m_dm.cycleFlags->SetHigh(status);
+    });
+    m_window.refreshFlagBoxes();
+    return done;
+}
+
+// Technician and client ------------------------------------------------------------------
+
+bool OrderCommands::assignTechnician()
+{
+    if (!hasOrders())
+        return false;
+    if (!IsMenuItemShown(OrderMenuCommand::AssignTechnician))
+        return refuse(messages::NotEnoughRights, MessageKind::Warning);
+    Dataset& active = *m_dm.Table241;
+    if (active.isOpen())
+        active.refresh();
+    else
+        active.open();
+    if (!m_window.pickTechnician(active) || active.isEmpty())
+        return false;
+    OrderTechnician technician;
+    technician.id = active.value(Id).toInt();
+    technician.login = active.text(QStringLiteral("login"));
+    technician.name = active.text(QStringLiteral("name"));
+    technician.rights = active.value(QStringLiteral("rights")).toInt();
+    technician.roleMask = active.value(QStringLiteral("userrole")).toLongLong();
+    return RunOrderCommand(OrderAction::Start, 0, technician, true);
+}
+
+bool OrderCommands::acceptFromSameClient()
+{
+    if (!hasOrders())
+        return false;
+    Dataset& orders = *m_dm.ZTable110;
+    const QString client = orders.text(QStringLiteral("client"));
+    const QString contacts = orders.text(QStringLiteral("contacts"));
+    const QVariant group = orders.value(QStringLiteral("clntstate"));
+    const QVariant card = orders.value(QStringLiteral("cardnumber"));
+    const QString groupName =
+        ClientGroupName(m_dm.clientGroups, group.toInt(), translated(messages::DefaultClientGroup));
+    QString who = client + QStringLiteral(" (");
+    if (!contacts.isEmpty())
+        who += contacts + QStringLiteral(", ");
+    who += groupName + u')';
+    if (!confirm(translated(messages::AcceptFromClient) + quoted(who) + u'?'))
+        return false;
+    // The client is written with the new order, in its transaction.
+    m_fillNewOrder = [&](Dataset& order) {
+        order.setValue(QStringLiteral("client"), client);
+        order.setValue(QStringLiteral("clntstate"), group);
+        order.setValue(QStringLiteral("contacts"), contacts);
+        order.setValue(QStringLiteral("cardnumber"), card);
+    };
+    auto forget = qScopeGuard([this] { m_fillNewOrder = nullptr; });
+    const bool done = RunOrderCommand(OrderAction::Accept, 0, std::nullopt, false);
+    if (done)
+        m_window.showClientGroupName(groupName);
+    return done;
+}
+
+bool OrderCommands::notifyClient(OrderMenuCommand kind)
+{
+    if (!hasOrders())
+        return false;
+    m_dm.PostAll();
+    const QStringView question =
+        kind == OrderMenuCommand::ClientNotified       ? messages::ClientNotifiedQuestion
+        : kind == OrderMenuCommand::ClientDidNotAnswer ? messages::ClientNoAnswerQuestion
+                                                       : messages::ClientNotNotifiedQuestion;
+    if (m_questions.ask(translated(question), MessageKind::Warning, OkCancelButtons,
+                        translated(messages::NotificationCaption)) != MessageResult::Ok)
+        return false;
+    Dataset& orders = *m_dm.ZTable110;
+    Dataset& cycles = *m_dm.ZTable111;
+    bool wasOpen = true;
+    const bool done = writeAll([&] {
+        orders.edit();
+        if (kind == OrderMenuCommand::ClientNotified)
+            orders.setValue(QStringLiteral("datelastsms"), QDate::currentDate());
+        else if (kind == OrderMenuCommand::ClientNotNotified)
+            orders.setValue(QStringLiteral("datelastsms"), QVariant());
+        wasOpen = openCycles();
+        cycles.last();
+        if (kind != OrderMenuCommand::ClientNotNotified) {
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString when = shortDate(now.date()) + u' ' +
+                                 QLocale::system().toString(now.time(), QLocale::ShortFormat) +
+                                 u' ';
+            appendNote(cycles, when + translated(kind == OrderMenuCommand::ClientNotified
+                                                     ? messages::ClientNotifiedNote
+                                                     : messages::ClientNoAnswerNote));
+        }
+        cycles.post();
+        orders.post();
+    });
+    closeCyclesUnless(wasOpen);
+    return done;
+}
+
+// Menus ----------------------------------------------------------------------------------
+
+bool OrderCommands::IsMenuItemShown(OrderMenuCommand command) const
+{
+    switch (command) {
+    case OrderMenuCommand::PartsMissing:
+    case OrderMenuCommand::PartsOrdered:
+    case OrderMenuCommand::PartsInStock:
+        return m_dm.orderFlags->Test(PartsNeededFlag) &&
+               holdsAnyOf({SeniorTechnicianRole, TDM::administratorRole});
+    case OrderMenuCommand::PartsNeeded:
+        return holdsAnyOf({AllRepairedRole, SeniorTechnicianRole, TDM::administratorRole});
+    case OrderMenuCommand::AssignTechnician:
+        return holdsAnyOf({SeniorTechnicianRole, TDM::administratorRole});
+    default:
+        return true;
+    }
+}
+
+bool OrderCommands::RunMenuCommand(OrderMenuCommand command)
+{
+    switch (command) {
+    case OrderMenuCommand::AcceptFromSameClient:
+        return acceptFromSameClient();
+    case OrderMenuCommand::AgreeNewCost:
+        return RunOrderCommand(OrderAction::Accept, AgreementMode, std::nullopt, true);
+    case OrderMenuCommand::AssignTechnician:
+        return assignTechnician();
+    case OrderMenuCommand::PartsMissing:
+        return setPartsStatus(0);
+    case OrderMenuCommand::PartsOrdered:
+        return setPartsStatus(1);
+    case OrderMenuCommand::PartsInStock:
+        return setPartsStatus(2);
+    case OrderMenuCommand::PartsNeeded:
+        return partsNeeded();
+    case OrderMenuCommand::NewCost:
+        return newCost();
+    case OrderMenuCommand::RepairNotDone:
+        return setCycleFlagAndComplete(NotDoneFlag);
+    case OrderMenuCommand::ClientRefused:
+        return setCycleFlagAndComplete(RefusedFlag);
+    case OrderMenuCommand::ClientNotified:
+    case OrderMenuCommand::ClientDidNotAnswer:
+    case OrderMenuCommand::ClientNotNotified:
+        return notifyClient(command);
+    }
+    return false;
+}
+
+} // namespace mendora
