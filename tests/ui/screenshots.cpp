@@ -153,7 +153,8 @@ public:
     {
         setWindowTitle(QStringLiteral("Mendora"));
         resize(640, 300);
-        auto* chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, true});
+        auto* chrome =
+            new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, true, true});
         Q_UNUSED(chrome);
 
         auto* pages = new QStackedWidget(this);
