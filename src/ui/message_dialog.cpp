@@ -7,6 +7,7 @@
 #include "ui/message_text.h"
 #include "ui/skin_artwork.h"
 #include "ui/skin_button.h"
+#include "ui/skin_check_box.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 
@@ -88,17 +89,11 @@ TMessageDlgForm::TMessageDlgForm(QWidget* parent) : QDialog(parent)
     m_message->setColor(skin::MessageText);
     m_chrome->mover()->addHandle(m_message);
 
-    m_askCheckBox = new QCheckBox(this);
+    auto* ask = new TSkinCheckBox(this);
+    ask->setTextColor(QColor(0xB4, 0xCB, 0xFA));
+    m_askCheckBox = ask;
     m_askCheckBox->setObjectName(QStringLiteral("AskCheckBox"));
     m_askCheckBox->setFont(askFont());
-    // The mark and its spacing take the 12 pixels the layout keeps in front of the caption.
-    m_askCheckBox->setStyleSheet(QStringLiteral(
-        "QCheckBox { color: #B4CBFA; spacing: 2px; }"
-        "QCheckBox::indicator { width: 8px; height: 8px; border: 1px solid #D6E2FC;"
-        " border-radius: 2px; background: #0E3FB8; }"
-        "QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5,"
-        " fx:0.5, fy:0.5, stop:0 #FFFFFF, stop:0.55 #D6E2FC, stop:0.6 #0E3FB8); }"
-        "QCheckBox::indicator:focus { border: 1px solid #FFFFFF; }"));
     m_askCheckBox->hide();
 
     QList<QWidget*> places;

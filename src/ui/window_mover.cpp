@@ -43,7 +43,17 @@ QList<QWidget*> ProgramWindows()
 
 TWindowMover::TWindowMover(QWidget* window, WindowMove move, WindowSnap snap)
     : QObject(window), m_window(window), m_move(move), m_snap(snap)
-{}
+{
+    m_restTimer.setSingleShot(true);
+    m_restTimer.setInterval(150);
+    // A window manager's move ends without telling the window, so the window keeps watching
+    // its moves from the first such move on.
+    connect(&m_restTimer, &QTimer::timeout, this, [this] {
+        const QPoint target = snapped(m_window->pos());
+        if (target != m_window->pos())
+            m_window->move(target);
+    });
+}
 
 void TWindowMover::addHandle(QWidget* handle)
 {
@@ -85,8 +95,14 @@ bool TWindowMover::eventFilter(QObject* watched, QEvent* event)
             if (auto* handle = qobject_cast<QWidget*>(watched))
                 handle->releaseMouse();
             QWindow* native = m_window->windowHandle();
-            if (native && native->startSystemMove())
+            if (native && native->startSystemMove()) {
+                if (m_snap != WindowSnap::None && !m_systemMoving) {
+                    m_systemMoving = true;
+                    m_window->installEventFilter(this);
+                }
+                m_restTimer.start();
                 return true;
+            }
         }
         m_grip = mouse->position();
         return false;
@@ -102,6 +118,10 @@ bool TWindowMover::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonRelease:
         m_grip.reset();
+        break;
+    case QEvent::Move:
+        if (m_systemMoving && watched == m_window)
+            m_restTimer.start();
         break;
     default:
         break;

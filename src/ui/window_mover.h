@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 
 class QWidget;
 
@@ -52,6 +53,10 @@ private:
     WindowSnap m_snap;
     // Where in the handle the mouse went down, while a manual move is under way.
     std::optional<QPointF> m_grip;
+    // The window manager gives the window no say while it moves it; the window snaps once it
+    // has come to rest instead.
+    bool m_systemMoving = false;
+    QTimer m_restTimer;
 };
 
 } // namespace mendora

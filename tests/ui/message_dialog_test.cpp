@@ -8,6 +8,8 @@
 #include <functional>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -272,6 +274,38 @@ private Q_SLOTS:
         dialog.Prepare({OneLine, MessageKind::Warning, OkButton});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Предупреждение"));
         Locales().SetLanguage(1058);
+    }
+
+    // The windows that use the platform's message box get the same captions and answers.
+    void thePlatformMessageBoxAnswers()
+    {
+        TPlatformQuestions questions;
+        QStringList captions;
+        QString title;
+        QTimer::singleShot(0, [&captions, &title] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            QAbstractButton* no = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                captions << button->text();
+                if (button->text() == QStringLiteral("Ні"))
+                    no = button;
+            }
+            QVERIFY(box->checkBox());
+            box->checkBox()->setChecked(true);
+            if (no)
+                no->click();
+            else
+                box->reject();
+        });
+        const MessageResult answer = questions.ask(OneLine, MessageKind::Confirmation, YesNoButtons,
+                                                   {}, QStringLiteral("Більше не питати"));
+        QCOMPARE(answer, MessageResult::No);
+        QCOMPARE(title, QStringLiteral("Підтвердження"));
+        captions.sort();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Ні"), QStringLiteral("Так")}));
+        QVERIFY(questions.askBoxChecked());
     }
 
     void theCloseImageStaysAtTheRightEnd()

@@ -17,6 +17,7 @@
 #include "ui/window_chrome.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -153,7 +154,8 @@ public:
     {
         setWindowTitle(QStringLiteral("Mendora"));
         resize(640, 300);
-        auto* chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, true});
+        auto* chrome =
+            new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, true, true});
         Q_UNUSED(chrome);
 
         auto* pages = new QStackedWidget(this);
@@ -253,6 +255,8 @@ int main(int argc, char* argv[])
     bool ok = true;
     for (const Shot& shot : shots) {
         dialog.Prepare(shot.question);
+        // Show the ask box ticked, the state a reviewer cannot see otherwise.
+        dialog.AskCheckBox()->setChecked(!shot.question.askText.isEmpty());
         ok = save(dialog, folder, shot.name) && ok;
     }
     KitWindow window;

@@ -1,5 +1,6 @@
 #include "ui/skin_image.h"
 #include "ui/window_chrome.h"
+#include "ui/window_maximise.h"
 #include "ui/window_mover.h"
 
 #include <QMouseEvent>
@@ -115,6 +116,49 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         drag(w.chrome->titleStrip(), QPoint(50, 10), QPoint(20, 20));
         QCOMPARE(w.window.pos(), area.topLeft() + QPoint(120, 120));
+    }
+
+    void theCaptionImagesStandAtTheRightEnd()
+    {
+        SkinnedWindow w(QRect(100, 100, 400, 200),
+                        {WindowMove::System, WindowSnap::Windows, true, true});
+        TTitleStrip* strip = w.chrome->titleStrip();
+        for (const int width : {400, 520}) {
+            w.window.resize(width, 200);
+            w.chrome->layout();
+            QCOMPARE(strip->closeImage()->x(), width - strip->closeImage()->width() - 1);
+            QCOMPARE(strip->maximiseImage()->x(),
+                     strip->closeImage()->x() - strip->maximiseImage()->width() - 1);
+            QCOMPARE(strip->restoreImage()->x(), strip->maximiseImage()->x());
+            QCOMPARE(strip->minimiseImage()->x(),
+                     strip->maximiseImage()->x() - strip->minimiseImage()->width() - 1);
+        }
+    }
+
+    void maximiseAndRestore()
+    {
+        const QRect area = workArea();
+        const QRect bounds(area.right() - 350, area.y() + 100, 300, 200);
+        SkinnedWindow w(bounds, {WindowMove::System, WindowSnap::Windows, true, true});
+        w.window.show();
+        TTitleStrip* strip = w.chrome->titleStrip();
+        QTest::mouseClick(strip->maximiseImage(), Qt::LeftButton);
+        QVERIFY(w.chrome->isMaximised());
+        QCOMPARE(w.window.geometry(), MaximisedGeometry(bounds, area));
+        QVERIFY(strip->restoreImage()->isVisible());
+        QVERIFY(!strip->maximiseImage()->isVisible());
+        QTest::mouseClick(strip->restoreImage(), Qt::LeftButton);
+        QVERIFY(!w.chrome->isMaximised());
+        QCOMPARE(w.window.geometry(), bounds);
+        QVERIFY(strip->maximiseImage()->isVisible());
+
+        // A double click on the strip toggles; one on the bottom border maximises.
+        QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(100, 10));
+        QVERIFY(w.chrome->isMaximised());
+        QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(100, 10));
+        QCOMPARE(w.window.geometry(), bounds);
+        QTest::mouseDClick(&w.window, Qt::LeftButton, {}, QPoint(100, bounds.height() - 1));
+        QVERIFY(w.chrome->isMaximised());
     }
 
     void theCloseImageClosesTheWindow()
