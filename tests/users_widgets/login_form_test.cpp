@@ -125,6 +125,12 @@ private Q_SLOTS:
         for (QAction* entry : form.idleTimeMenu()->actions())
             entries << entry->text();
         QCOMPARE(entries, (QStringList{"5 хв.", "15 хв.", "30 хв.", "45 хв."}));
+
+        // Closing the window ends the program.
+        QSignalSpy closed(&form, &TLoginForm::closed);
+        form.show();
+        QVERIFY(form.close());
+        QCOMPARE(closed.count(), 1);
     }
 
     void theStoredSettingsFillTheBoxesAndComeBack()
@@ -143,6 +149,7 @@ private Q_SLOTS:
         QCOMPARE(form.idleTimeLabel()->text(), QStringLiteral("30 хв."));
         QVERIFY(form.idleTimeLabel()->isVisibleTo(&form));
         QCOMPARE(form.idleLogout().idleInterval(), 30 * 60000);
+        QCOMPARE(form.autoLogoutBox()->palette().color(QPalette::WindowText), QColor(0xD6E2FC));
         const TLoginSettings read = form.loginSettings();
         QCOMPARE(read.Login, stored.Login);
         QCOMPARE(read.Logout, true);
@@ -159,6 +166,7 @@ private Q_SLOTS:
         form.autoLogoutBox()->setChecked(false);
         QVERIFY(!form.idleTimeLabel()->isVisibleTo(&form));
         QCOMPARE(form.idleLogout().idleInterval(), 0);
+        QCOMPARE(form.autoLogoutBox()->palette().color(QPalette::WindowText), QColor(0x4E4E4E));
     }
 
     void loginCases()
