@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 
 using namespace mendora;
 
@@ -171,11 +172,20 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     LogoutOnClose logoutOnClose(loginForm);
     TMainWindowHooks mainWindow;
     mainWindow.show = [&](const QString& userName, const QString&) {
-        if (!startWindow) {
-            startWindow = std::make_unique<StartWindow>(dm.connection());
-            startWindow->installEventFilter(&logoutOnClose);
-        } else {
-            startWindow->reload();
+        try {
+            if (!startWindow) {
+                startWindow = std::make_unique<StartWindow>(dm.connection());
+                startWindow->installEventFilter(&logoutOnClose);
+            } else {
+                startWindow->reload();
+            }
+        } catch (const DatabaseError& error) {
+            // No window to work in: back to the login window rather than none shown at all.
+            QTimer::singleShot(0, &loginForm, [&loginForm, message = error.message()] {
+                loginForm.Logout();
+                QMessageBox::critical(&loginForm, QStringLiteral("Mendora"), message);
+            });
+            return;
         }
         startWindow->setWindowTitle(QStringLiteral("Mendora - ") + userName);
         startWindow->show();
