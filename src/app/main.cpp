@@ -4,21 +4,30 @@
 #include "app/start_window.h"
 #include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
+#include "data/data_module.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
 #include "data/error_reporting_application.h"
+#include "data/migrations.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "mendora_version.h"
 #include "settings/settings_steps.h"
 #include "settings/settings_store.h"
+#include "ui/message_dialog.h"
 #include "users/client_library.h"
+#include "users/db_user.h"
+#include "users/login_form.h"
 
 #include <memory>
+#include <optional>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 
 using namespace mendora;
 
@@ -80,6 +89,42 @@ int migrate(const CommandLine& options)
     return RunMigrateCommand(*target, out, err);
 }
 
+// Closing the start window logs the user out, back to the login window.
+class LogoutOnClose : public QObject
+{
+public:
+    explicit LogoutOnClose(TLoginForm& loginForm) : m_loginForm(loginForm) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && !CurrentUser().IsEmpty()) {
+            event->ignore();
+            m_loginForm.Logout();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TLoginForm& m_loginForm;
+};
+
+void showConnection(TLoginSettings& settings, const ConnectionParams& params)
+{
+    settings.Host = params.host;
+    settings.Port = QString::number(params.port);
+    settings.Database = params.database;
+    settings.User = params.user;
+    settings.Password = params.password;
+}
+
+bool sameConnection(const TLoginSettings& a, const TLoginSettings& b)
+{
+    return a.Host == b.Host && a.Port == b.Port && a.Database == b.Database && a.User == b.User &&
+           a.Password == b.Password;
+}
+
 int runWindows(int argc, char* argv[], const CommandLine& options)
 {
     ErrorReportingApplication application(argc, argv);
@@ -94,21 +139,89 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     Locales().SetLanguageQuiet(1058);
     RegisterProgramMessages(Locales());
 
+    // The server: the one named on the command line, else the one the user configured, else
+    // the private instance. A server chosen for this run fills the connection boxes but is
+    // saved only when the user changes it (the private instance's port changes every run).
     std::unique_ptr<EmbeddedServer> embedded;
-    Connection connection;
-    try {
-        connect(options, connection, embedded);
-    } catch (const DatabaseError& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Mendora"), error.message());
-        return 1;
+    std::optional<ConnectionParams> serverOfThisRun = options.server;
+    if (!serverOfThisRun && !HasStoredConnection(store)) {
+        embedded = std::make_unique<EmbeddedServer>(EmbeddedServer::defaultBaseDir());
+        QTextStream err(stderr);
+        try {
+            serverOfThisRun =
+                embedded->start(QStringLiteral(MENDORA_VERSION_TEXT),
+                                [&err](const QString& step) { err << step << Qt::endl; });
+        } catch (const DatabaseError& error) {
+            QMessageBox::critical(nullptr, QStringLiteral("Mendora"), error.message());
+            return 1;
+        }
     }
-    StartWindow window(connection);
-    LoadSettings(store, Locales(), ApplicationSettings(), {});
+
+    TLoginForm loginForm;
+    TLoginFormEvents events(loginForm);
+    TDM dm(&events);
+    // Its answer is not used here: the login refuses a database of a newer program.
+    dm.schemaGate = [](Connection& connection) { CheckSchemaVersion(connection); };
+    loginForm.setDataModule(&dm);
+    TMessageDlgForm messageDialog;
+    TMessageDialogQuestions errorDialog(messageDialog);
+    loginForm.setErrorDialog(&errorDialog);
+
+    // The start window stands in for the main window.
+    std::unique_ptr<StartWindow> startWindow;
+    LogoutOnClose logoutOnClose(loginForm);
+    TMainWindowHooks mainWindow;
+    mainWindow.show = [&](const QString& userName, const QString&) {
+        try {
+            if (!startWindow) {
+                startWindow = std::make_unique<StartWindow>(dm.connection());
+                startWindow->installEventFilter(&logoutOnClose);
+            } else {
+                startWindow->reload();
+            }
+        } catch (const DatabaseError& error) {
+            // No window to work in: back to the login window rather than none shown at all.
+            QTimer::singleShot(0, &loginForm, [&loginForm, message = error.message()] {
+                loginForm.Logout();
+                QMessageBox::critical(&loginForm, QStringLiteral("Mendora"), message);
+            });
+            return;
+        }
+        startWindow->setWindowTitle(QStringLiteral("Mendora - ") + userName);
+        startWindow->show();
+    };
+    mainWindow.closeWindows = [&] {
+        if (startWindow)
+            startWindow->hide();
+        messageDialog.hide();
+    };
+    loginForm.setMainWindow(mainWindow);
+    messageDialog.setMainWindow(&loginForm);
+
+    TLoginSettings shownSettings;
+    TSettingsWindowHooks windows;
+    windows.workArea = [] { return QGuiApplication::primaryScreen()->availableGeometry(); };
+    windows.showLoginSettings = [&](const TLoginSettings& stored) {
+        shownSettings = stored;
+        if (serverOfThisRun)
+            showConnection(shownSettings, *serverOfThisRun);
+        loginForm.showLoginSettings(shownSettings);
+    };
+    windows.centreLoginWindow = [&](const QRect& workArea) { loginForm.centreIn(workArea); };
+    windows.startConnectionAttempt = [&] { loginForm.StartConnect(); };
+    LoadSettings(store, Locales(), ApplicationSettings(), windows);
     Locales().SetLanguage(language);
-    window.show();
+
+    // Closing the login window ends the program, also while the start window exists hidden.
+    QObject::connect(&loginForm, &TLoginForm::closed, &application, &QCoreApplication::quit);
+    loginForm.show();
     const int code = QApplication::exec();
-    connection.close();
-    SaveSettings(store, ApplicationSettings(), Locales(), ReadLoginSettings(store));
+
+    startWindow.reset();
+    loginForm.Disconnect();
+    const TLoginSettings typed = loginForm.loginSettings();
+    SaveSettings(store, ApplicationSettings(), Locales(), typed,
+                 !serverOfThisRun || !sameConnection(typed, shownSettings));
     SaveLanguageSetting(store, Locales());
     return code;
 }

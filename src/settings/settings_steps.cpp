@@ -73,7 +73,7 @@ void LoadSettings(const SettingsStore& store, TLocales& locales, TApplicationSet
 }
 
 bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
-                  const TLocales& locales, const TLoginSettings& login)
+                  const TLocales& locales, const TLoginSettings& login, bool saveConnection)
 {
     using namespace settings_keys;
     store.writeBoolean(User, QStringLiteral("CheckUncompletedDocuments"),
@@ -83,12 +83,23 @@ bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
     store.writeBoolean(User, QStringLiteral("Logout"), login.Logout);
     store.writeInteger(User, QStringLiteral("LCID"), locales.CurrentLanguage());
     store.writeInteger(User, QStringLiteral("LogoutTimeIndex"), login.LogoutTimeIndex);
+    if (!saveConnection)
+        return store.sync();
     store.writeText(Connection, QStringLiteral("Host"), login.Host);
     store.writeText(Connection, QStringLiteral("Port"), login.Port);
     store.writeText(Connection, QStringLiteral("Database"), login.Database);
     store.writeText(Connection, QStringLiteral("User"), login.User);
     store.writeSecret(Connection, QStringLiteral("Password"), login.Password);
     return store.sync();
+}
+
+bool HasStoredConnection(const SettingsStore& store)
+{
+    for (const char* key : {"Host", "Port", "Database", "User"}) {
+        if (!store.readText(settings_keys::Connection, QLatin1String(key), {}).isEmpty())
+            return true;
+    }
+    return !store.readSecret(settings_keys::Connection, QStringLiteral("Password"), {}).isEmpty();
 }
 
 bool SaveLanguageSetting(SettingsStore& store, const TLocales& locales)

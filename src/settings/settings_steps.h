@@ -63,10 +63,14 @@ TLoginSettings ReadLoginSettings(const SettingsStore& store);
 
 // After the event loop: the in-memory settings, the current language and the login
 // window's boxes as they are now. The password is written in protected form only; when it
-// cannot be protected the stored one is kept. Returns false when the store could not be
-// written.
+// cannot be protected the stored one is kept. Without `saveConnection` the Connection
+// section is left as it is (the boxes showed a server the program chose for this run).
+// Returns false when the store could not be written.
 bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
-                  const TLocales& locales, const TLoginSettings& login);
+                  const TLocales& locales, const TLoginSettings& login, bool saveConnection = true);
+
+// Whether the user has configured a server: the Connection section holds a value.
+bool HasStoredConnection(const SettingsStore& store);
 
 // Writes the catalogue's current language once more, right after SaveSettings.
 bool SaveLanguageSetting(SettingsStore& store, const TLocales& locales);

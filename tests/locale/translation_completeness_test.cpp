@@ -3,6 +3,7 @@
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
 #include "ui/message_dialog.h"
+#include "users/login_form.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -57,6 +58,7 @@ private Q_SLOTS:
         // Windows register their texts when they are created; create each one here as it
         // joins the program.
         TMessageDlgForm messageDialog;
+        TLoginForm loginForm;
 
         TLocales file;
         QVERIFY(file.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));

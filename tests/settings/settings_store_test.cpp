@@ -131,6 +131,26 @@ TEST(SettingsStore, APlainPasswordIsReadAndProtectedAtTheNextSave)
     EXPECT_EQ(ReadLoginSettings(*scratch.open()).Password, QStringLiteral("old-plain"));
 }
 
+TEST(SettingsStore, AConnectionChosenForOneRunIsNotSaved)
+{
+    ScratchSettings scratch;
+    auto store = scratch.open();
+    EXPECT_FALSE(HasStoredConnection(*store));
+    TLoginSettings login;
+    login.Login = QStringLiteral("olena");
+    login.Host = QStringLiteral("127.0.0.1");
+    login.Port = QStringLiteral("41234");
+    ASSERT_TRUE(SaveSettings(*store, TApplicationSettings(), TLocales(), login, false));
+    store = scratch.open();
+    EXPECT_FALSE(HasStoredConnection(*store));
+    EXPECT_EQ(ReadLoginSettings(*store).Login, QStringLiteral("olena"));
+    EXPECT_EQ(ReadLoginSettings(*store).Port, QStringLiteral("3306"));
+
+    ASSERT_TRUE(SaveSettings(*store, TApplicationSettings(), TLocales(), login));
+    EXPECT_TRUE(HasStoredConnection(*scratch.open()));
+    EXPECT_EQ(ReadLoginSettings(*scratch.open()).Port, QStringLiteral("41234"));
+}
+
 TEST(SettingsStore, APasswordThatDoesNotOpenIsEmpty)
 {
     ScratchSettings scratch;

@@ -1,0 +1,617 @@
+#include "users/login_form.h"
+
+#include "data/data_module.h"
+#include "data/database_error.h"
+#include "data/dataset.h"
+#include "locale/locale_table.h"
+#include "locale/locales.h"
+#include "locale/text_registration.h"
+#include "settings/program_version.h"
+#include "settings/settings_steps.h"
+#include "ui/image_tab.h"
+#include "ui/message_dialog.h"
+#include "ui/skin_artwork.h"
+#include "ui/skin_button.h"
+#include "ui/skin_palette.h"
+#include "ui/tab_strip.h"
+#include "ui/window_chrome.h"
+#include "users/activity_filter.h"
+#include "users/connection_status.h"
+#include "users/db_user.h"
+#include "users/login_messages.h"
+#include "users/login_session.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QStackedWidget>
+
+namespace mendora {
+
+namespace {
+
+constexpr QStringView NoConnectionYet = u"Немає з'єднання";
+constexpr QStringView ConnectCaption = u"Підключити";
+constexpr QStringView DisconnectCaption = u"Відключити";
+
+const QColor AutoLogoutOn{0xD6, 0xE2, 0xFC};
+const QColor AutoLogoutOff{0x4E, 0x4E, 0x4E};
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    setTextColor(label, skin::MessageText);
+    return label;
+}
+
+QLineEdit* box(QWidget* parent, const QRect& geometry, bool masked = false)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(geometry);
+    if (masked) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
+    return edit;
+}
+
+// The small round lamp of the bottom strip.
+QPixmap lamp(const QColor& colour)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(skin::FrameNavy);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    return pixmap;
+}
+
+void setUnderline(QLabel* label, bool underline)
+{
+    QFont font = label->font();
+    font.setUnderline(underline);
+    label->setFont(font);
+}
+
+// A list of texts under a control; the chosen one is returned, or an empty text.
+QString pick(QWidget* under, const QStringList& entries, const QString& current)
+{
+    if (entries.isEmpty())
+        return {};
+    QMenu menu(under);
+    for (const QString& entry : entries) {
+        QAction* action = menu.addAction(entry);
+        action->setCheckable(true);
+        action->setChecked(entry == current);
+    }
+    QAction* chosen = menu.exec(under->mapToGlobal(QPoint(0, under->height())));
+    return chosen ? chosen->text() : QString();
+}
+
+} // namespace
+
+TLoginForm::TLoginForm(QWidget* parent)
+    : QWidget(parent), m_chrome(new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows,
+                                                         /*minimise*/ true})),
+      m_pages(new QStackedWidget(this)), m_activity(new TActivityFilter(m_idle, this)),
+      m_platformQuestions(std::make_unique<TPlatformQuestions>(this)),
+      m_loginErrors(m_platformQuestions.get()), m_errorDialog(m_platformQuestions.get())
+{
+    setObjectName(QStringLiteral("LoginForm"));
+    setWindowTitle(QStringLiteral("Mendora - Ремонт мобільних телефонів - Вхід в систему"));
+    m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
+    setFixedSize(380, 290);
+
+    m_pages->setGeometry(6, 52, 368, 196);
+    m_tabs = new TTabStrip(m_pages, this);
+    m_tabs->setGeometry(8, 28, 300, 22);
+    m_tabs->addTab(101, QStringLiteral("Вхід"), buildLoginPage());
+    m_tabs->addTab(102, QStringLiteral("Підключення"), buildConnectionPage());
+
+    m_connectedIcon = new QLabel(this);
+    m_connectedIcon->setPixmap(lamp(QColor(0x3C, 0xD0, 0x4A)));
+    m_connectedIcon->setGeometry(10, 258, 14, 14);
+    m_connectedIcon->hide();
+    m_disconnectedIcon = new QLabel(this);
+    m_disconnectedIcon->setPixmap(lamp(QColor(0x9A, 0x9A, 0x9A)));
+    m_disconnectedIcon->setGeometry(10, 258, 14, 14);
+    m_statusLabel = captionLabel(NoConnectionYet.toString(), this, QRect(30, 254, 340, 22));
+    m_statusLabel->setToolTip(m_statusLabel->text());
+    m_statusLabel->installEventFilter(this);
+
+    // Auto-logout: any key or mouse activity anywhere in the program counts.
+    qApp->installEventFilter(m_activity);
+    connect(&m_idle, &TIdleLogout::timedOut, this, &TLoginForm::Logout);
+
+    m_attempt.setConnectedCheck([this] { return m_dm && m_dm->connection().isOpen(); });
+    connect(&m_attempt, &TConnectionAttempt::statusChanged, this,
+            [this](int code, const QString& argument) { SetStatus(code, argument); });
+    connect(&m_attempt, &TConnectionAttempt::failed, this, &TLoginForm::connectionFailed);
+    connect(&m_attempt, &TConnectionAttempt::opened, this, &TLoginForm::connectionAttemptOpened);
+
+    buildLanguageMenu();
+    showLoginSettings(TLoginSettings());
+
+    QList<QAction*> idleEntries = m_idleTimeMenu->actions();
+    TextRegistration registration;
+    for (QAction* entry : idleEntries)
+        registration.menuItem(entry);
+    for (const int number : {101, 102}) {
+        QLabel* caption = m_tabs->tab(number)->label();
+        registration.caption(
+            caption, [caption] { return caption->text(); },
+            [this, number, caption](const QString& text) {
+                caption->setText(text);
+                TImageTab* tab = m_tabs->tab(number);
+                tab->resize(tab->sizeHint().width(), tab->height());
+            });
+    }
+    for (QLabel* label : findChildren<QLabel*>(QStringLiteral("caption")))
+        registration.label(label);
+    registration.checkBox(m_autoLogout)
+        .skinnedButton(m_loginButton)
+        .skinnedButton(m_connectButton)
+        .skinnedButton(m_disconnectButton)
+        .messages({login_messages::ClientVersion, login_messages::OutdatedClient,
+                   login_messages::EmptyLogin, login_messages::UnknownProfile,
+                   login_messages::WrongPassword, NoConnectionYet})
+        .onLanguageChange(this, [this] { languageChanged(); });
+    languageChanged();
+}
+
+TLoginForm::~TLoginForm()
+{
+    qApp->removeEventFilter(m_activity);
+}
+
+QWidget* TLoginForm::buildLoginPage()
+{
+    auto* page = new QWidget;
+    auto named = [](QLabel* label) {
+        label->setObjectName(QStringLiteral("caption"));
+        return label;
+    };
+    named(captionLabel(QStringLiteral("Профіль"), page, QRect(16, 14, 80, 21)));
+    m_login = box(page, QRect(100, 14, 200, 21));
+    QWidget* usersPlace = SkinButtonPlaceholder(page, QString());
+    usersPlace->setGeometry(302, 13, 14, 23);
+    named(captionLabel(QStringLiteral("Пароль"), page, QRect(16, 46, 80, 21)));
+    m_password = box(page, QRect(100, 46, 216, 21), true);
+    QWidget* loginPlace = SkinButtonPlaceholder(page, QStringLiteral("Вхід"));
+    loginPlace->setGeometry(228, 80, 88, 23);
+
+    m_idleTimeLabel = captionLabel(TIdleLogout::EntryCaption(0), page, QRect(230, 118, 60, 21));
+    QWidget* idlePlace = SkinButtonPlaceholder(page, QString());
+    idlePlace->setGeometry(292, 117, 14, 23);
+    m_autoLogout = new QCheckBox(QStringLiteral("Автовихід"), page);
+    m_autoLogout->setGeometry(16, 118, 120, 21);
+
+    m_languageLabel =
+        captionLabel(QStringLiteral("Українська (Ukrainian)"), page, QRect(16, 160, 300, 21));
+    m_languageLabel->setCursor(Qt::PointingHandCursor);
+    m_languageLabel->installEventFilter(this);
+
+    CreateSkinButtons({loginPlace}, 0, SkinCaptionStyle, LoginButtonColors,
+                      &skin::LoginButtonImages(), m_buttons);
+    CreateSkinButtons({usersPlace, idlePlace}, 1, SkinImageStyle, CommandButtonColors,
+                      &skin::DropDownButtonImages(), m_buttons);
+    m_loginButton = m_buttons.at(0);
+    m_usersPicker = m_buttons.at(1);
+    m_idleTimeButton = m_buttons.at(2);
+
+    m_idleTimeMenu = new QMenu(this);
+    for (int i = 0; i < static_cast<int>(TIdleLogout::Minutes.size()); ++i) {
+        QAction* entry = m_idleTimeMenu->addAction(TIdleLogout::EntryCaption(i));
+        connect(entry, &QAction::triggered, this, [this, i] { chooseIdleTime(i); });
+    }
+
+    connect(m_login, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    connect(m_password, &QLineEdit::returnPressed, this, &TLoginForm::Login);
+    connect(m_loginButton, &TSkinButton::clicked, this, &TLoginForm::Login);
+    connect(m_usersPicker, &TSkinButton::clicked, this, &TLoginForm::showActiveUsers);
+    connect(m_autoLogout, &QCheckBox::toggled, this, &TLoginForm::autoLogoutToggled);
+    connect(m_idleTimeButton, &TSkinButton::clicked, this, [this, idlePlace] {
+        m_idleTimeMenu->popup(idlePlace->mapToGlobal(QPoint(0, idlePlace->height())));
+    });
+    return page;
+}
+
+QWidget* TLoginForm::buildConnectionPage()
+{
+    auto* page = new QWidget;
+    const QStringList captions{QStringLiteral("Сервер"), QStringLiteral("Порт"),
+                               QStringLiteral("Користувач"), QStringLiteral("Пароль"),
+                               QStringLiteral("База даних")};
+    QList<QLineEdit*> boxes;
+    for (int i = 0; i < captions.size(); ++i) {
+        captionLabel(captions[i], page, QRect(16, 10 + 26 * i, 100, 21))
+            ->setObjectName(QStringLiteral("caption"));
+        boxes << box(page, QRect(120, 10 + 26 * i, 180, 21), i == 3);
+    }
+    m_server = boxes[0];
+    m_port = boxes[1];
+    m_account = boxes[2];
+    m_accountPassword = boxes[3];
+    m_database = boxes[4];
+
+    QWidget* databasePlace = SkinButtonPlaceholder(page, QString());
+    databasePlace->setGeometry(302, 9 + 26 * 4, 14, 23);
+    QWidget* connectPlace = SkinButtonPlaceholder(page, ConnectCaption.toString());
+    connectPlace->setGeometry(120, 142, 88, 23);
+    QWidget* disconnectPlace = SkinButtonPlaceholder(page, DisconnectCaption.toString());
+    disconnectPlace->setGeometry(212, 142, 88, 23);
+    m_versionLabel = captionLabel(QString(), page, QRect(16, 172, 300, 21));
+
+    CreateSkinButtons({databasePlace}, 3, SkinImageStyle, CommandButtonColors,
+                      &skin::DropDownButtonImages(), m_buttons);
+    CreateSkinButtons({connectPlace, disconnectPlace}, 4, SkinCaptionStyle, LoginButtonColors,
+                      &skin::LoginButtonImages(), m_buttons);
+    m_databasePicker = m_buttons.at(3);
+    m_connectButton = m_buttons.at(4);
+    m_disconnectButton = m_buttons.at(5);
+    connect(m_databasePicker, &TSkinButton::clicked, this, &TLoginForm::showDatabases);
+    connect(m_connectButton, &TSkinButton::clicked, this, &TLoginForm::StartConnect);
+    connect(m_disconnectButton, &TSkinButton::clicked, this, &TLoginForm::Disconnect);
+    return page;
+}
+
+void TLoginForm::buildLanguageMenu()
+{
+    m_languageMenu = new QMenu(this);
+    auto* group = new QActionGroup(m_languageMenu);
+    const TLocaleNames& languages = Locales().Languages();
+    for (qsizetype i = 0; i < languages.count(); ++i) {
+        const TLocaleName& language = languages.entry(i);
+        QAction* entry = m_languageMenu->addAction(LanguageMenuText(language));
+        entry->setCheckable(true);
+        entry->setActionGroup(group);
+        const std::int32_t lcid = language.LCID;
+        if (lcid == ApplicationSettings().LCID) {
+            entry->setChecked(true);
+            m_languageLabel->setText(entry->text());
+        }
+        connect(entry, &QAction::triggered, this, [this, entry, lcid] {
+            ApplicationSettings().LCID = lcid;
+            Locales().SetLanguage(lcid);
+            m_languageLabel->setText(entry->text());
+            entry->setChecked(true);
+        });
+    }
+}
+
+void TLoginForm::setDataModule(TDM* module)
+{
+    m_dm = module;
+}
+
+void TLoginForm::showLoginSettings(const TLoginSettings& settings)
+{
+    m_login->setText(settings.Login);
+    chooseIdleTime(settings.LogoutTimeIndex);
+    m_autoLogout->setChecked(settings.Logout);
+    autoLogoutToggled(settings.Logout);
+    m_server->setText(settings.Host);
+    m_port->setText(settings.Port);
+    m_database->setText(settings.Database);
+    m_account->setText(settings.User);
+    m_accountPassword->setText(settings.Password);
+}
+
+TLoginSettings TLoginForm::loginSettings() const
+{
+    TLoginSettings settings;
+    settings.Login = m_login->text();
+    settings.Logout = m_autoLogout->isChecked();
+    settings.LogoutTimeIndex = m_idle.chosenIndex();
+    settings.Host = m_server->text();
+    settings.Port = m_port->text();
+    settings.Database = m_database->text();
+    settings.User = m_account->text();
+    settings.Password = m_accountPassword->text();
+    return settings;
+}
+
+void TLoginForm::centreIn(const QRect& workArea)
+{
+    move(CentredPosition(workArea, size()));
+}
+
+void TLoginForm::StartConnect()
+{
+    m_lastError.clear();
+    m_attempt.start({m_server->text(), m_port->text(), m_account->text(), m_accountPassword->text(),
+                     m_database->text()});
+}
+
+void TLoginForm::Disconnect()
+{
+    m_attempt.requestStop();
+    if (m_dm && m_dm->connection().isOpen()) {
+        try {
+            m_dm->Disconnect();
+        } catch (const DatabaseError& error) {
+            // Pending edits could not be posted; the connection stays as it was.
+            showError(error.message());
+        }
+    }
+}
+
+void TLoginForm::SetStatus(int code, const QString& argument)
+{
+    m_statusCode = code;
+    m_statusArgument = argument;
+    showStatusText(ConnectionStatusText(Locales(), code, argument));
+}
+
+void TLoginForm::showStatusText(const QString& text)
+{
+    m_statusLabel->setText(text);
+    m_statusLabel->setToolTip(text);
+    m_statusLabel->repaint();
+}
+
+void TLoginForm::connectionFailed(const QString& message)
+{
+    m_lastError = message;
+    showStatusText(message);
+}
+
+void TLoginForm::connectionAttemptOpened(const std::shared_ptr<Connection>& connection)
+{
+    if (!m_dm) {
+        connection->close();
+        return;
+    }
+    try {
+        m_dm->AdoptConnection(*connection);
+    } catch (const DatabaseError& error) {
+        // The database is not usable by this program (no tables, no rights): report it as a
+        // connection error and leave nothing half open.
+        try {
+            m_dm->Disconnect();
+        } catch (const DatabaseError&) {
+        }
+        connectionFailed(error.message());
+    }
+}
+
+void TLoginForm::connectionOpened()
+{
+    m_connectedIcon->show();
+    m_disconnectedIcon->hide();
+    SetStatus(StatusConnected, ConnectedStatusArgument(m_dm->connection().params()));
+    if (m_mainWindow.setHost)
+        m_mainWindow.setHost(m_statusLabel->text());
+}
+
+void TLoginForm::connectionClosed()
+{
+    m_disconnectedIcon->show();
+    m_connectedIcon->hide();
+    SetStatus(StatusNotConnected);
+}
+
+TLoginSession TLoginForm::session()
+{
+    TLoginSessionHooks hooks;
+    hooks.showError = [this](const QString& text) { showError(text); };
+    hooks.setStatus = [this](int code, const QString& argument) { SetStatus(code, argument); };
+    hooks.openWorkersAt = [this](const QString& userId) {
+        Dataset& users = *m_dm->Table240;
+        if (!users.isOpen())
+            users.open();
+        users.locate(QStringLiteral("id"), userId);
+    };
+    hooks.openWorkingDatasets = [this] { m_dm->OpenAfterLogin(); };
+    hooks.applyRoles = [this] {
+        if (m_mainWindow.applyRoles)
+            m_mainWindow.applyRoles();
+    };
+    hooks.showMainWindow = [this] {
+        const Dataset& users = *m_dm->Table240;
+        const QString name = users.isOpen() ? users.text(QStringLiteral("name")) : QString();
+        m_password->clear();
+        hide();
+        if (m_mainWindow.show)
+            m_mainWindow.show(name, m_dm->connection().params().host);
+    };
+    hooks.clearPassword = [this] { m_password->clear(); };
+    hooks.closeWindows = [this] {
+        if (m_mainWindow.closeWindows)
+            m_mainWindow.closeWindows();
+    };
+    hooks.closeDatasets = [this] {
+        if (m_dm)
+            m_dm->CloseAll();
+    };
+    hooks.showLoginWindow = [this] {
+        show();
+        raise();
+        activateWindow();
+        ActivateTab(m_tabs->tab(101));
+        m_password->setFocus();
+    };
+    return TLoginSession(m_idle, Locales(), std::move(hooks));
+}
+
+void TLoginForm::Login()
+{
+    if (!m_dm || !m_dm->connection().isOpen() || m_attempt.isRunning())
+        return;
+    try {
+        session().Login(m_dm->connection(), m_login->text(), m_password->text());
+    } catch (const DatabaseError& error) {
+        showError(error.message());
+    }
+}
+
+void TLoginForm::Logout()
+{
+    try {
+        session().Logout();
+    } catch (const DatabaseError& error) {
+        // Pending edits that the server refused: the user is logged out all the same.
+        CurrentUser().Clear();
+        show();
+        showError(error.message());
+    }
+}
+
+void TLoginForm::showError(const QString& text)
+{
+    m_loginErrors->ask(text, MessageKind::Error, OkButton);
+}
+
+void TLoginForm::chooseIdleTime(int index)
+{
+    m_idle.chooseIndex(index);
+    const QList<QAction*> entries = m_idleTimeMenu->actions();
+    m_idleTimeLabel->setText(entries.at(m_idle.chosenIndex())->text().remove(u'&'));
+}
+
+void TLoginForm::autoLogoutToggled(bool on)
+{
+    m_idle.setEnabled(on);
+    m_idleTimeLabel->setVisible(on);
+    m_idleTimeButton->setVisible(on);
+    setTextColor(m_autoLogout, on ? AutoLogoutOn : AutoLogoutOff);
+}
+
+void TLoginForm::placeAutoLogoutBox()
+{
+    const int width =
+        QFontMetrics(m_autoLogout->font()).horizontalAdvance(m_autoLogout->text()) + 24;
+    m_autoLogout->setGeometry(m_idleTimeLabel->x() - 2 - width, m_autoLogout->y(), width,
+                              m_autoLogout->height());
+}
+
+void TLoginForm::languageChanged()
+{
+    if (!m_lastError.isEmpty())
+        showStatusText(m_lastError);
+    else if (m_statusCode == StatusNone)
+        showStatusText(Locales().TranslateMessage(NoConnectionYet));
+    else
+        SetStatus(m_statusCode, m_statusArgument);
+    m_versionLabel->setText(Locales().TranslateMessage(login_messages::ClientVersion) +
+                            QStringLiteral(": ") + FormatVersion(ProgramVersion()));
+    m_idleTimeLabel->setText(
+        m_idleTimeMenu->actions().at(m_idle.chosenIndex())->text().remove(u'&'));
+    placeAutoLogoutBox();
+}
+
+void TLoginForm::showActiveUsers()
+{
+    if (!m_dm || !m_dm->connection().isOpen())
+        return;
+    QStringList logins;
+    try {
+        Dataset& active = *m_dm->Table241;
+        if (active.isOpen())
+            active.refresh();
+        else
+            active.open();
+        for (bool more = active.first(); more; more = active.next())
+            logins << active.text(QStringLiteral("login"));
+    } catch (const DatabaseError& error) {
+        showError(error.message());
+        return;
+    }
+    const QString chosen = pick(m_login, logins, m_login->text());
+    if (!chosen.isEmpty())
+        m_login->setText(chosen);
+}
+
+void TLoginForm::showDatabases()
+{
+    // The databases of the server the program is connected to.
+    if (!m_dm || !m_dm->connection().isOpen())
+        return;
+    QStringList names;
+    try {
+        for (const auto& row : m_dm->connection().queryRows("SHOW DATABASES"))
+            names << QString::fromUtf8(row.value(0));
+    } catch (const DatabaseError& error) {
+        showError(error.message());
+        return;
+    }
+    const QString chosen = pick(m_database, names, m_database->text());
+    if (!chosen.isEmpty())
+        m_database->setText(chosen);
+}
+
+bool TLoginForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_languageLabel) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+            setUnderline(m_languageLabel, event->type() == QEvent::Enter);
+        else if (event->type() == QEvent::MouseButtonRelease && !m_languageMenu->isEmpty())
+            m_languageMenu->popup(
+                m_languageLabel->mapToGlobal(QPoint(0, m_languageLabel->height())));
+    } else if (watched == m_statusLabel) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            setUnderline(m_statusLabel, !m_lastError.isEmpty());
+            m_statusLabel->setCursor(m_lastError.isEmpty() ? Qt::ArrowCursor
+                                                           : Qt::PointingHandCursor);
+            break;
+        case QEvent::Leave:
+            setUnderline(m_statusLabel, false);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (!m_lastError.isEmpty())
+                m_errorDialog->ask(m_lastError, MessageKind::Error, OkButton);
+            break;
+        case QEvent::MouseButtonDblClick:
+            // Text that the user can paste into a message to whoever runs the server.
+            QGuiApplication::clipboard()->setText(m_statusLabel->text());
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TLoginForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT closed();
+}
+
+void TLoginFormEvents::connected(const QString& status)
+{
+    Q_UNUSED(status)
+    m_form.connectionOpened();
+}
+
+int TLoginFormEvents::loggedInUserId()
+{
+    return CurrentUser().Id.toInt();
+}
+
+void TLoginFormEvents::disconnected(const QString& status)
+{
+    Q_UNUSED(status)
+    m_form.connectionClosed();
+}
+
+} // namespace mendora

@@ -1,0 +1,418 @@
+#include "data/connection.h"
+#include "data/data_module.h"
+#include "locale/locales.h"
+#include "locale/program_messages.h"
+#include "support/desk_account.h"
+#include "support/test_server.h"
+#include "ui/scripted_questions.h"
+#include "ui/skin_button.h"
+#include "ui/tab_strip.h"
+#include "users/connection_status.h"
+#include "users/db_user.h"
+#include "users/login_form.h"
+#include "users/login_messages.h"
+
+#include <functional>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace mendora;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 60000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return condition();
+}
+
+void addWorker(Connection& c, const QString& login, const char* hash, bool active)
+{
+    c.execute("INSERT INTO workers (name, login, hashpassword, rights, userrole, active) VALUES (" +
+              c.quote(("Name of " + login).toUtf8()) + ", " + c.quote(login.toUtf8()) + ", '" +
+              hash + "', 0, 131073, " + (active ? "1" : "0") + ')');
+}
+
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+// A login window connected to a scratch database through a TCP account, as a desk is.
+struct Desk
+{
+    test::ScratchDatabase db{false};
+    test::DeskAccount account{db.name(), QStringLiteral("s3cret-desk")};
+    TLoginForm form;
+    TLoginFormEvents events{form};
+    TDM dm{&events};
+    ScriptedQuestions errors;
+    ScriptedQuestions errorDialog;
+    QWidget mainWindow;
+    QString shownUser;
+
+    Desk()
+    {
+        form.setDataModule(&dm);
+        form.setLoginErrors(&errors);
+        form.setErrorDialog(&errorDialog);
+        form.setMainWindow({{},
+                            [this](const QString& user, const QString&) {
+                                shownUser = user;
+                                mainWindow.show();
+                            },
+                            [this] { mainWindow.hide(); },
+                            {}});
+        form.serverBox()->setText(test::DeskAccount::host());
+        form.portBox()->setText(QString::number(test::DeskAccount::port()));
+        form.accountBox()->setText(account.name());
+        form.accountPasswordBox()->setText(QStringLiteral("s3cret-desk"));
+        form.databaseBox()->setText(db.name());
+        form.show();
+    }
+
+    bool connect()
+    {
+        form.StartConnect();
+        return waitFor([this] { return form.statusCode() == StatusConnected; }) &&
+               dm.connection().isOpen();
+    }
+};
+
+} // namespace
+
+class LoginFormTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Locales().SetLanguageQuiet(1058);
+        CurrentUser().Clear();
+    }
+
+    void theWindowStartsAsDesigned()
+    {
+        TLoginForm form;
+        QCOMPARE(form.windowTitle(),
+                 QStringLiteral("Mendora - Ремонт мобільних телефонів - Вхід в систему"));
+        QCOMPARE(form.tabs()->activeNumber(), 101);
+        QCOMPARE(form.serverBox()->text(), QStringLiteral("localhost"));
+        QCOMPARE(form.portBox()->text(), QStringLiteral("3306"));
+        QCOMPARE(form.accountBox()->text(), QStringLiteral("root"));
+        QCOMPARE(form.accountPasswordBox()->text(), QStringLiteral("k7vq"));
+        QCOMPARE(form.databaseBox()->text(), QStringLiteral("servicecenter"));
+        QCOMPARE(form.passwordBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(form.accountPasswordBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(form.statusLabel()->text(), QStringLiteral("Немає з'єднання"));
+        QVERIFY(form.disconnectedIcon()->isVisibleTo(&form));
+        QVERIFY(!form.connectedIcon()->isVisibleTo(&form));
+        QVERIFY(!form.autoLogoutBox()->isChecked());
+        QVERIFY(!form.idleTimeLabel()->isVisibleTo(&form));
+        QCOMPARE(form.idleLogout().idleInterval(), 0);
+        QVERIFY(form.versionLabel()->text().startsWith(QStringLiteral("Версія клієнта: ")));
+        QStringList entries;
+        for (QAction* entry : form.idleTimeMenu()->actions())
+            entries << entry->text();
+        QCOMPARE(entries, (QStringList{"5 хв.", "15 хв.", "30 хв.", "45 хв."}));
+
+        // Closing the window ends the program.
+        QSignalSpy closed(&form, &TLoginForm::closed);
+        form.show();
+        QVERIFY(form.close());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void theStoredSettingsFillTheBoxesAndComeBack()
+    {
+        TLoginForm form;
+        TLoginSettings stored;
+        stored.Login = QStringLiteral("olena");
+        stored.Logout = true;
+        stored.LogoutTimeIndex = 2;
+        stored.Host = QStringLiteral("db.example");
+        stored.Port = QStringLiteral("3307");
+        stored.Database = QStringLiteral("shop");
+        stored.User = QStringLiteral("desk");
+        stored.Password = QStringLiteral("pw");
+        form.showLoginSettings(stored);
+        QCOMPARE(form.idleTimeLabel()->text(), QStringLiteral("30 хв."));
+        QVERIFY(form.idleTimeLabel()->isVisibleTo(&form));
+        QCOMPARE(form.idleLogout().idleInterval(), 30 * 60000);
+        QCOMPARE(form.autoLogoutBox()->palette().color(QPalette::WindowText), QColor(0xD6E2FC));
+        const TLoginSettings read = form.loginSettings();
+        QCOMPARE(read.Login, stored.Login);
+        QCOMPARE(read.Logout, true);
+        QCOMPARE(read.LogoutTimeIndex, 2);
+        QCOMPARE(read.Host, stored.Host);
+        QCOMPARE(read.Port, stored.Port);
+        QCOMPARE(read.Database, stored.Database);
+        QCOMPARE(read.User, stored.User);
+        QCOMPARE(read.Password, stored.Password);
+
+        form.idleTimeMenu()->actions().at(1)->trigger();
+        QCOMPARE(form.idleTimeLabel()->text(), QStringLiteral("15 хв."));
+        QCOMPARE(form.idleLogout().idleInterval(), 15 * 60000);
+        form.autoLogoutBox()->setChecked(false);
+        QVERIFY(!form.idleTimeLabel()->isVisibleTo(&form));
+        QCOMPARE(form.idleLogout().idleInterval(), 0);
+        QCOMPARE(form.autoLogoutBox()->palette().color(QPalette::WindowText), QColor(0x4E4E4E));
+    }
+
+    void loginCases()
+    {
+        Desk desk;
+        Connection& c = desk.db.connection();
+        // "5461" is the hash of ABC, "255" of the empty password; "0" means never set.
+        addWorker(c, "clerk", "5461", true);
+        addWorker(c, "nopass", "255", true);
+        addWorker(c, "never", "0", true);
+        addWorker(c, "gone", "255", false);
+        addWorker(c, "o'brien\\x", "255", true);
+
+        // Not connected yet: nothing happens.
+        typeInto(desk.form.loginBox(), "clerk");
+        typeInto(desk.form.passwordBox(), "abc");
+        desk.form.Login();
+        QVERIFY(CurrentUser().IsEmpty());
+        QCOMPARE(desk.errors.asked().size(), 0);
+
+        QVERIFY(desk.connect());
+        QVERIFY(desk.form.connectedIcon()->isVisibleTo(&desk.form));
+        QCOMPARE(desk.form.statusLabel()->text(),
+                 QStringLiteral("З'єднанно з 127.0.0.1\\") + desk.db.name());
+
+        const struct
+        {
+            QString login;
+            QString password;
+            QStringView message; // empty: logged in
+        } cases[] = {
+            {"clerk", "abc", {}},
+            {"clerk", "ABC", {}},
+            {"clerk", "abd", login_messages::WrongPassword},
+            {"nopass", "", {}},
+            {"never", "", login_messages::WrongPassword},
+            {"gone", "", login_messages::UnknownProfile},
+            {"nobody", "x", login_messages::UnknownProfile},
+            {"", "abc", login_messages::EmptyLogin},
+            {"o'brien\\x", "", {}},
+            {"' OR '1'='1", "", login_messages::UnknownProfile},
+        };
+        bool byButton = false;
+        for (const auto& testCase : cases) {
+            const QByteArray trace = (testCase.login + " / " + testCase.password).toUtf8();
+            typeInto(desk.form.loginBox(), testCase.login);
+            typeInto(desk.form.passwordBox(), testCase.password);
+            const int asked = desk.errors.asked().size();
+            if (testCase.message.isEmpty() == false)
+                desk.errors.answer(MessageResult::Ok);
+            // Enter in the password box and the button do the same.
+            byButton = !byButton;
+            if (byButton)
+                Q_EMIT desk.form.loginButton()->clicked();
+            else
+                QTest::keyClick(desk.form.passwordBox(), Qt::Key_Return);
+
+            if (testCase.message.isEmpty()) {
+                QVERIFY2(CurrentUser().Login == testCase.login, trace);
+                QCOMPARE(desk.shownUser, "Name of " + testCase.login);
+                QVERIFY2(!desk.form.isVisible(), trace);
+                QVERIFY(desk.mainWindow.isVisible());
+                QVERIFY(desk.form.passwordBox()->text().isEmpty());
+                QCOMPARE(desk.errors.asked().size(), asked);
+                QCOMPARE(desk.form.statusCode(), int(StatusConnected));
+
+                desk.form.Logout();
+                QVERIFY(CurrentUser().IsEmpty());
+                QVERIFY(desk.form.isVisible());
+                QVERIFY(!desk.mainWindow.isVisible());
+                QCOMPARE(desk.form.loginBox()->text(), testCase.login);
+                QVERIFY(desk.dm.connection().isOpen());
+            } else {
+                QVERIFY2(CurrentUser().IsEmpty(), trace);
+                QCOMPARE(desk.errors.asked().size(), asked + 1);
+                const Question& question = desk.errors.asked().last();
+                QCOMPARE(question.text, testCase.message.toString());
+                QCOMPARE(question.kind, MessageKind::Error);
+                QCOMPARE(question.buttons, OkButton);
+                // The window stays as it was, with the password still typed.
+                QVERIFY(desk.form.isVisible());
+                QCOMPARE(desk.form.passwordBox()->text(), testCase.password);
+                QCOMPARE(desk.form.loginBox()->text(), testCase.login);
+            }
+        }
+        for (const Question& question : desk.errors.asked())
+            QVERIFY(!question.text.contains(QStringLiteral("s3cret-desk")));
+
+        // The disconnect button closes the connection; logging in is then impossible.
+        Q_EMIT desk.form.disconnectButton()->clicked();
+        QVERIFY(!desk.dm.connection().isOpen());
+        QCOMPARE(desk.form.statusCode(), int(StatusNotConnected));
+        QVERIFY(desk.form.disconnectedIcon()->isVisibleTo(&desk.form));
+        typeInto(desk.form.loginBox(), "clerk");
+        typeInto(desk.form.passwordBox(), "abc");
+        desk.form.Login();
+        QVERIFY(CurrentUser().IsEmpty());
+    }
+
+    void autoLogoutCountsFromTheLastActivity()
+    {
+        Desk desk;
+        addWorker(desk.db.connection(), "clerk", "255", true);
+        QVERIFY(desk.connect());
+        desk.form.autoLogoutBox()->setChecked(true);
+        QCOMPARE(desk.form.idleLogout().idleInterval(), 5 * 60000);
+        // Minutes are too long for a test.
+        const int interval = 600;
+        desk.form.idleLogout().setIdleInterval(interval);
+        typeInto(desk.form.loginBox(), "clerk");
+        desk.form.passwordBox()->clear();
+        QTest::keyClick(desk.form.passwordBox(), Qt::Key_Return);
+        QCOMPARE(CurrentUser().Login, QStringLiteral("clerk"));
+        QVERIFY(desk.form.idleLogout().isArmed());
+
+        // Key presses and mouse movement anywhere in the program start the count again.
+        QElapsedTimer loggedIn;
+        loggedIn.start();
+        while (loggedIn.elapsed() < 3 * interval) {
+            QTest::qWait(interval / 6);
+            QTest::mouseMove(&desk.mainWindow, QPoint(10 + loggedIn.elapsed() % 50, 10));
+            QTest::keyClick(&desk.mainWindow, Qt::Key_A);
+            QCOMPARE(CurrentUser().Login, QStringLiteral("clerk"));
+            QVERIFY(desk.form.idleLogout().remainingTime() > interval / 2);
+        }
+        // Without activity the user is logged out.
+        QVERIFY(waitFor([] { return CurrentUser().IsEmpty(); }, 20 * interval));
+        QVERIFY(desk.form.isVisible());
+        QVERIFY(!desk.mainWindow.isVisible());
+        QVERIFY(!desk.form.idleLogout().isArmed());
+
+        // Without "Автовихід" the login arms nothing.
+        desk.form.autoLogoutBox()->setChecked(false);
+        QTest::keyClick(desk.form.passwordBox(), Qt::Key_Return);
+        QCOMPARE(CurrentUser().Login, QStringLiteral("clerk"));
+        QVERIFY(!desk.form.idleLogout().isArmed());
+        desk.form.Logout();
+    }
+
+    void anUnresponsiveServerLeavesTheWindowResponding()
+    {
+        QTcpServer silentServer;
+        QVERIFY(silentServer.listen(QHostAddress::LocalHost));
+        TLoginForm form;
+        TLoginFormEvents events{form};
+        TDM dm{&events};
+        form.setDataModule(&dm);
+        ScriptedQuestions errorDialog;
+        form.setErrorDialog(&errorDialog);
+        form.serverBox()->setText(QStringLiteral("127.0.0.1"));
+        form.portBox()->setText(QString::number(silentServer.serverPort()));
+        form.show();
+
+        Q_EMIT form.connectButton()->clicked();
+        QCOMPARE(form.statusLabel()->text(),
+                 QStringLiteral("Спроба з'єднання з сервером на 127.0.0.1"));
+        QVERIFY(form.connectionAttempt().isRunning());
+        // The accept and the timer below happen only because the interface thread runs on.
+        QVERIFY(waitFor([&] { return silentServer.hasPendingConnections(); }));
+        QTcpSocket* accepted = silentServer.nextPendingConnection();
+        bool ticked = false;
+        QTimer::singleShot(10, &form, [&ticked] { ticked = true; });
+        QVERIFY(waitFor([&] { return ticked; }));
+        typeInto(form.loginBox(), "clerk");
+        QCOMPARE(form.loginBox()->text(), QStringLiteral("clerk"));
+        // One attempt at a time.
+        Q_EMIT form.connectButton()->clicked();
+        QVERIFY(form.connectionAttempt().isRunning());
+
+        accepted->abort();
+        QVERIFY(waitFor([&] { return !form.connectionAttempt().isRunning(); }));
+        const QString error = form.lastConnectionError();
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(form.statusLabel()->text(), error);
+        QCOMPARE(form.statusLabel()->toolTip(), error);
+        QVERIFY(!dm.connection().isOpen());
+        QVERIFY(form.disconnectedIcon()->isVisibleTo(&form));
+
+        errorDialog.answer(MessageResult::Ok);
+        QTest::mouseClick(form.statusLabel(), Qt::LeftButton);
+        QCOMPARE(errorDialog.asked().size(), 1);
+        QCOMPARE(errorDialog.asked().at(0).text, error);
+        QCOMPARE(errorDialog.asked().at(0).kind, MessageKind::Error);
+        QTest::mouseDClick(form.statusLabel(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), error);
+    }
+
+    void aClosedPortShowsTheClientLibrarysText()
+    {
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            closedPort = probe.serverPort();
+        }
+        TLoginForm form;
+        form.serverBox()->setText(QStringLiteral("127.0.0.1"));
+        form.portBox()->setText(QString::number(closedPort));
+        form.StartConnect();
+        QVERIFY(waitFor([&] { return !form.connectionAttempt().isRunning(); }));
+        QVERIFY2(form.statusLabel()->text().contains(QStringLiteral("127.0.0.1")),
+                 qPrintable(form.statusLabel()->text()));
+        QCOMPARE(form.statusLabel()->text(), form.lastConnectionError());
+
+        // An empty box or a port that is not a number: no attempt, no message.
+        const QString shown = form.statusLabel()->text();
+        for (QLineEdit* box : {form.portBox(), form.databaseBox()}) {
+            const QString kept = box->text();
+            box->setText(box == form.portBox() ? QStringLiteral("33o6") : QString());
+            form.StartConnect();
+            QVERIFY(!form.connectionAttempt().isRunning());
+            QCOMPARE(form.statusLabel()->text(), shown);
+            box->setText(kept);
+        }
+    }
+
+    void theLanguageMenuTranslatesTheWindow()
+    {
+        TLocales& locales = Locales();
+        QVERIFY(locales.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
+        RegisterProgramMessages(locales);
+        ApplicationSettings().LCID = 1058;
+        TLoginForm form;
+        QStringList entries;
+        for (QAction* entry : form.languageMenu()->actions())
+            entries << entry->text();
+        QCOMPARE(entries,
+                 (QStringList{"Українська (Ukrainian)", "English (English)", "Русский (Russian)"}));
+        QVERIFY(form.languageMenu()->actions().at(0)->isChecked());
+
+        form.languageMenu()->actions().at(1)->trigger();
+        QCOMPARE(locales.CurrentLanguage(), 1033);
+        QCOMPARE(form.languageLabel()->text(), QStringLiteral("English (English)"));
+        QVERIFY(form.languageMenu()->actions().at(1)->isChecked());
+        QVERIFY(!form.languageMenu()->actions().at(0)->isChecked());
+        QCOMPARE(form.autoLogoutBox()->text(), QStringLiteral("Auto logout"));
+        QCOMPARE(form.statusLabel()->text(), QStringLiteral("Not connected"));
+        QVERIFY(form.versionLabel()->text().startsWith(QStringLiteral("Client version: ")));
+        QCOMPARE(form.idleTimeLabel()->text(), QStringLiteral("5 min."));
+        QCOMPARE(form.autoLogoutBox()->geometry().right() + 1, form.idleTimeLabel()->x() - 2);
+
+        form.languageMenu()->actions().at(0)->trigger();
+        QCOMPARE(form.autoLogoutBox()->text(), QStringLiteral("Автовихід"));
+        QCOMPARE(form.statusLabel()->text(), QStringLiteral("Немає з'єднання"));
+    }
+};
+
+QTEST_MAIN(LoginFormTest)
+#include "login_form_test.moc"
