@@ -1,8 +1,11 @@
+#include "app/main_form.h"
 #include "app/order_messages.h"
+#include "data/data_module.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
 #include "ui/message_dialog.h"
+#include "ui/scripted_questions.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -57,6 +60,10 @@ private Q_SLOTS:
         // Windows register their texts when they are created; create each one here as it
         // joins the program.
         TMessageDlgForm messageDialog;
+        ScriptedQuestions questions;
+        TMainForm mainForm(questions);
+        TDM dm(&mainForm);
+        mainForm.BindDataModule(dm);
 
         TLocales file;
         QVERIFY(file.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
