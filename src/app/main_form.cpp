@@ -20,6 +20,7 @@
 #include "ui/skin_palette.h"
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
+#include "ui/window_mover.h"
 #include "users/db_user.h"
 
 #include <QApplication>
@@ -162,7 +163,9 @@ TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
     setWindowTitle(QStringLiteral("Mendora - Ремонт мобільних телефонів"));
     resize(DesignedSize);
     setMinimumSize(760, 480);
+    // Moved by hand so that a double click on the title strip reaches the window.
     m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::Windows, false});
+    RegisterProgramWindow(this);
     buildTitle();
 
     m_pageArea = new QWidget(this);
@@ -236,10 +239,11 @@ QWidget* TMainForm::buildListPage()
     m_flagTabs->setIcon(4, 4);
     m_flagTabs->setIcon(5, 6);
     m_flagTabs->setIcon(6, 7);
-    auto* partsPanel = qobject_cast<QWidget*>(m_flagTabs->parent());
+    // The parts tabs narrow the flag tab "Запчастини"; they stand after the state tabs.
+    const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
     m_partsTabs = makeCustomTabs(page, QStringLiteral("Parts"),
                                  {u"Всі", u"Необхідні", u"Замовленні", u"Доставленні"},
-                                 QPoint(partsPanel->geometry().right() + 24, 32), labels);
+                                 QPoint(statePanel->geometry().right() + 24, 6), labels);
     for (QLabel* label : labels)
         label->setProperty("mendoraTabCaption", true);
 
@@ -254,6 +258,8 @@ QWidget* TMainForm::buildListPage()
 
     m_buttonRow = new QWidget(page);
     m_buttonRow->setObjectName(QStringLiteral("ButtonRow"));
+    // The skinned buttons are drawn for the window's blue.
+    fill(m_buttonRow, skin::WindowBlueDeep);
     buildButtonRow(m_buttonRow);
     return page;
 }
@@ -533,8 +539,10 @@ void TMainForm::BindDataModule(TDM& dm)
         model->bindSelection(card.grid->selectionModel());
     }
     m_cycleGrid->setItemDelegate(new OrderGridDelegate(m_cycleGrid));
-    m_cycleGrid->setColumnWidth(0, 26);
-    m_cycleGrid->setColumnWidth(1, 26);
+    for (const auto& [column, width] : {std::pair{0, 26}, {1, 26}, {2, 96}, {3, 96}})
+        m_cycleGrid->setColumnWidth(column, width);
+    m_worksGrid->setColumnWidth(0, 96);
+    m_worksGrid->setColumnWidth(1, 96);
 
     const auto administrator = [] { return CurrentUser().HasRole(TDM::administratorRole); };
     for (const auto& [grid, dataset] :

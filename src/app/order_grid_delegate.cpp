@@ -120,6 +120,9 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const int f = rows->fieldIndex(QString::fromLatin1(name));
         return f >= 0 ? rows->textAt(row, f) : QString();
     };
+    const auto dateOf = [&](const char* name) {
+        return valueOf(name).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    };
     const bool selected = option.state & QStyle::State_Selected;
     const QColor normal = selected ? option.palette.color(QPalette::HighlightedText)
                                    : option.palette.color(QPalette::Text);
@@ -169,7 +172,7 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (from.isValid())
             drawText(QString::number(from.daysTo(QDate::currentDate())), normal, Qt::AlignHCenter);
     } else if (field == QLatin1String("visualdaterecieve")) {
-        drawText(textOf("daterec"), normal, Qt::AlignHCenter);
+        drawText(dateOf("daterec"), normal, Qt::AlignHCenter);
     } else if (field == QLatin1String("visualimei")) {
         const QString imei = textOf("imei");
         drawText(imei, imei.size() < 15 ? QColor(0xFF, 0, 0) : normal, Qt::AlignLeft);
@@ -184,7 +187,7 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
         drawText(textOf("client"), colour, Qt::AlignLeft);
     } else if (field == QLatin1String("visualnotify")) {
-        drawText(textOf("datelastsms"), normal, Qt::AlignHCenter);
+        drawText(dateOf("datelastsms"), normal, Qt::AlignHCenter);
     }
 }
 
