@@ -23,6 +23,7 @@
 #include "ui/window_mover.h"
 #include "users/db_user.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -121,6 +122,20 @@ QTableView* makeGrid(QWidget* parent, bool titles)
     return grid;
 }
 
+// Sizes the tabs of a panel to their captions, side by side in the order of their names.
+void fitTabs(QWidget* panel)
+{
+    QList<TImageTab*> tabs = panel->findChildren<TImageTab*>(Qt::FindDirectChildrenOnly);
+    std::sort(tabs.begin(), tabs.end(),
+              [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
+    int x = 0;
+    for (TImageTab* tab : tabs) {
+        tab->setGeometry(x, 0, tab->sizeHint().width() + 8, TabHeight);
+        x += tab->width() + 1;
+    }
+    panel->resize(x, TabHeight);
+}
+
 // A tab strip of the order list: a panel of image tabs named in order.
 TCustomTabControl* makeCustomTabs(QWidget* parent, const QString& name,
                                   std::initializer_list<QStringView> captions, QPoint at,
@@ -128,18 +143,16 @@ TCustomTabControl* makeCustomTabs(QWidget* parent, const QString& name,
 {
     auto* panel = new QWidget(parent);
     panel->setObjectName(name);
-    int x = 0;
     int index = 0;
     for (const QStringView caption : captions) {
         auto* tab = new TImageTab(caption.toString(), panel);
         tab->setObjectName(
             QStringLiteral("%1Tab%2").arg(name).arg(index++, 2, 10, QLatin1Char('0')));
         tab->setCaptionColor(skin::InactiveCustomTabText);
-        tab->setGeometry(x, 0, tab->sizeHint().width() + 8, TabHeight);
-        x += tab->width() + 1;
         labels << tab->label();
     }
-    panel->setGeometry(at.x(), at.y(), x, TabHeight);
+    panel->move(at);
+    fitTabs(panel);
     return new TCustomTabControl(panel, &skin::ActiveTabImages(), &skin::InactiveTabImages());
 }
 
@@ -477,8 +490,12 @@ void TMainForm::registerTexts()
         setGridTitles();
         if (m_dm)
             orderCountChanged(m_dm->ZTable110->isOpen() ? m_dm->ZTable110->recordCount() : 0);
-        if (m_pageTabs)
-            m_pageTabs->resize(m_pageTabs->sizeHint().width() + 40, TabHeight);
+        m_pageTabs->resize(m_pageTabs->sizeHint().width() + 40, TabHeight);
+        m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
+        for (TCustomTabControl* tabs : {m_stateTabs, m_flagTabs, m_partsTabs})
+            fitTabs(qobject_cast<QWidget*>(tabs->parent()));
+        const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
+        qobject_cast<QWidget*>(m_partsTabs->parent())->move(statePanel->geometry().right() + 24, 6);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "ui/window_chrome.h"
 #include "users/db_user.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -118,6 +119,37 @@ private Q_SLOTS:
         form->orderGrid()->setCurrentIndex(model->index(1, 0));
         QCOMPARE(dm->ZTable110->value(QStringLiteral("id")).toInt(), 2);
         QCOMPARE(form->windowTitle(), QStringLiteral("Mendora - Ремонт мобільних телефонів"));
+    }
+
+    // F5 in the order grid reads the orders again and keeps the current one.
+    void f5RefreshesTheOrdersKeepingTheCurrentOne()
+    {
+        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 2));
+        db->connection().execute("INSERT INTO maindatabase (id, docnum, statemain) VALUES "
+                                 "(3, 103, 1)");
+        QCOMPARE(form->orderGrid()->model()->rowCount(), 2);
+        QTest::keyClick(form->orderGrid(), Qt::Key_F5);
+        QCOMPARE(form->orderGrid()->model()->rowCount(), 3);
+        QCOMPARE(dm->ZTable110->value(QStringLiteral("id")).toInt(), 2);
+        QCOMPARE(form->orderGrid()->currentIndex().row(), dm->ZTable110->currentRow());
+    }
+
+    // After a language switch the titles, tabs and buttons speak the new language.
+    void theLanguageSwitchRenamesTheWindow()
+    {
+        TLocales& locales = Locales();
+        QVERIFY(locales.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
+        locales.SetLanguage(1033);
+        QCOMPARE(form->orderGrid()->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Doc."));
+        QCOMPARE(form->rowButton(TMainForm::AcceptButton)->text(), QStringLiteral("Accept"));
+        QCOMPARE(form->findChild<TTitleStrip*>()->titleLabel()->text(), QStringLiteral("Mendora"));
+        // The tabs are refitted to the new captions and do not overlap.
+        const TCustomTabControl* tabs = form->stateTabs();
+        for (int i = 1; i < tabs->count(); ++i)
+            QVERIFY(tabs->tab(i).Panel->x() > tabs->tab(i - 1).Panel->geometry().right());
+        locales.SetLanguage(1058);
+        QCOMPARE(form->rowButton(TMainForm::AcceptButton)->text(), QStringLiteral("Прийняти"));
     }
 
     // A click on the active tab of any strip changes nothing.
