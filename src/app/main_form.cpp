@@ -481,6 +481,7 @@ void TMainForm::registerTexts()
             if (!m_dm || !m_dm->ZTable111->isOpen())
                 m_clientGroupBox->setText(text);
         });
+    RegisterOrderCommandMessages(Locales());
     for (const GridColumn& column : OrderColumns)
         texts.message(column.title);
     texts.message(u"Записів: %d");
@@ -631,6 +632,9 @@ void TMainForm::pageActivated(int number)
         m_orderGrid->setFocus();
         return;
     }
+    // Before a login there is no current order to show.
+    if (!m_dm->ZTable110->isOpen())
+        return;
     Dataset* cycles = m_dm->ZTable111;
     if (cycles->isOpen())
         cycles->refresh();

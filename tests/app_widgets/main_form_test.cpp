@@ -223,6 +223,23 @@ private Q_SLOTS:
         QCOMPARE(form->focusWidget(), form->orderGrid());
     }
 
+    // The card of an empty list, and the card before anyone logged in, show nothing.
+    void theCardWithoutOrdersStaysEmpty()
+    {
+        db->connection().execute("DELETE FROM maindatabase");
+        dm->ZTable110->refresh();
+        form->SelectTab(TMainForm::CardTab);
+        QCOMPARE(form->cycleGrid()->model()->rowCount(), 0);
+        form->SelectTab(TMainForm::ListTab);
+
+        dm->CloseAll();
+        form->SelectTab(TMainForm::CardTab);
+        QVERIFY(!dm->ZTable111->isOpen());
+        form->SelectTab(TMainForm::ListTab);
+        Q_EMIT form->rowButton(TMainForm::IssueButton)->clicked();
+        QVERIFY(questions->asked().isEmpty());
+    }
+
     // The arrow of "Ремонтувати" is only for administrators and holders of 0x40002; without it
     // "Завершити" and the buttons after it move left by its width.
     void theButtonRowClosesUpOverAHiddenArrow()
