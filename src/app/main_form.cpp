@@ -287,6 +287,9 @@ QWidget* TMainForm::buildCardPage()
     m_clientGroupBox->setReadOnly(true);
     m_clientGroupBox->setText(messages::DefaultClientGroup.toString());
     m_clientGroupBox->setGeometry(8, 8, 220, 22);
+    m_cardHeading = makeCaption(page, u"", skin::TitleNavy, true);
+    m_cardHeading->setObjectName(QStringLiteral("CardHeading"));
+    m_cardHeading->setGeometry(240, 8, 700, 22);
 
     m_cardPages = new QStackedWidget(page);
     m_cardPages->setObjectName(QStringLiteral("CardPages"));
@@ -556,7 +559,8 @@ void TMainForm::BindDataModule(TDM& dm)
         card.grid->setModel(model);
         model->bindSelection(card.grid->selectionModel());
     }
-    m_cycleGrid->setItemDelegate(new OrderGridDelegate(m_cycleGrid));
+    for (QTableView* grid : {m_cycleGrid, m_worksGrid, m_partsGrid})
+        grid->setItemDelegate(new OrderGridDelegate(grid));
     for (const auto& [column, width] : {std::pair{0, 26}, {1, 26}, {2, 96}, {3, 96}})
         m_cycleGrid->setColumnWidth(column, width);
     m_worksGrid->setColumnWidth(0, 96);
@@ -650,6 +654,7 @@ void TMainForm::pageActivated(int number)
     const QString groupName =
         group > 0 ? ClientGroupName(m_dm->clientGroups, group, QString()) : QString();
     showClientGroupName(groupName);
+    showCardHeading();
     focusCardGrid();
 }
 
@@ -672,6 +677,30 @@ void TMainForm::focusCardGrid()
         m_partsGrid->setFocus();
         break;
     }
+}
+
+// The order the card shows: its number, device and client, as stored.
+void TMainForm::showCardHeading()
+{
+    const Dataset& orders = *m_dm->ZTable110;
+    QStringList parts;
+    if (!orders.isEmpty()) {
+        parts << u'№' + orders.text(QStringLiteral("docnum"));
+        for (const char* field : {"devicename", "client"}) {
+            const QString text = orders.text(QString::fromLatin1(field)).trimmed();
+            if (!text.isEmpty())
+                parts << text;
+        }
+    }
+    m_cardHeading->setText(parts.join(QStringLiteral("  ·  ")));
+}
+
+void TMainForm::currentOrderChanged(TDM& module, bool hasClientGroup)
+{
+    Q_UNUSED(module)
+    Q_UNUSED(hasClientGroup)
+    if (isOrderCardShown())
+        showCardHeading();
 }
 
 // Commands ---------------------------------------------------------------------------------

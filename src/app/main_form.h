@@ -114,6 +114,7 @@ public:
     void connected(const QString& status) override;
     void disconnected(const QString& status) override;
     void orderCountChanged(int count) override;
+    void currentOrderChanged(TDM& module, bool hasClientGroup) override;
     int loggedInUserId() override;
     bool selectedTechnician(int& id, QString& name) override;
 
@@ -143,6 +144,7 @@ private:
     void pageActivated(int number);
     void cardPageActivated(int number);
     void focusCardGrid();
+    void showCardHeading();
     void runButton(int tag);
     void runMenuCommand(OrderMenuCommand command);
     void showArrowMenu(int arrow);
@@ -172,6 +174,7 @@ private:
     QTableView* m_partsGrid = nullptr;
     DatasetModel* m_orderModel = nullptr;
     QLineEdit* m_clientGroupBox = nullptr;
+    QLabel* m_cardHeading = nullptr;
     QLabel* m_rowCount = nullptr;
     QLabel* m_statusLine = nullptr;
     QWidget* m_buttonRow = nullptr;

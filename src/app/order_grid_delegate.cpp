@@ -5,6 +5,7 @@
 #include "data/dataset_model.h"
 #include "ui/skin_artwork.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QPainter>
 
@@ -99,7 +100,18 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const Dataset* rows = model ? model->dataset() : nullptr;
     const QString field = model ? model->fieldAt(index.column()).toLower() : QString();
     if (!rows || !field.startsWith(QLatin1String("visual"))) {
-        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant value = index.data(Qt::EditRole);
+        if (value.metaType().id() != QMetaType::QDate) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // Dates as the desk writes them.
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text = value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
         return;
     }
     // The background and selection as for any cell, without text.

@@ -9,7 +9,7 @@ struct ClientGroupCache;
 
 // Draws the display columns of the order list and the cycle list (`visual...`) from the
 // stored columns of the row: state and flag icons, days in the state, the acceptance date,
-// the IMEI in red when short, the client in its group's colour.
+// the IMEI in red when short, the client in its group's colour. Dates are written dd.MM.yyyy.
 class OrderGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
