@@ -35,7 +35,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTime>
 
 namespace mendora {
 
@@ -138,8 +137,7 @@ void fitTabs(QWidget* panel)
 
 // A tab strip of the order list: a panel of image tabs named in order.
 TCustomTabControl* makeCustomTabs(QWidget* parent, const QString& name,
-                                  std::initializer_list<QStringView> captions, QPoint at,
-                                  QList<QLabel*>& labels)
+                                  std::initializer_list<QStringView> captions, QPoint at)
 {
     auto* panel = new QWidget(parent);
     panel->setObjectName(name);
@@ -149,7 +147,6 @@ TCustomTabControl* makeCustomTabs(QWidget* parent, const QString& name,
         tab->setObjectName(
             QStringLiteral("%1Tab%2").arg(name).arg(index++, 2, 10, QLatin1Char('0')));
         tab->setCaptionColor(skin::InactiveCustomTabText);
-        labels << tab->label();
     }
     panel->move(at);
     fitTabs(panel);
@@ -237,17 +234,15 @@ QWidget* TMainForm::buildListPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("ListPage"));
     fill(page, PageColour);
-    QList<QLabel*> labels;
-    m_stateTabs =
-        makeCustomTabs(page, QStringLiteral("State"),
-                       {u"Всі", u"Прийняті", u"В ремонті", u"Завершені", u"Борг", u"Видані"},
-                       QPoint(6, 6), labels);
+    m_stateTabs = makeCustomTabs(
+        page, QStringLiteral("State"),
+        {u"Всі", u"Прийняті", u"В ремонті", u"Завершені", u"Борг", u"Видані"}, QPoint(6, 6));
     m_stateTabs->setIcon(4, 6);
     m_stateTabs->setIcon(5, 4);
     m_flagTabs = makeCustomTabs(page, QStringLiteral("Flag"),
                                 {u"Всі", u"Невиконані", u"Узгодження", u"Гарантійні", u"Відмова",
                                  u"Запчастини", u"Термінові"},
-                                QPoint(6, 32), labels);
+                                QPoint(6, 32));
     m_flagTabs->setIcon(3, 5);
     m_flagTabs->setIcon(4, 4);
     m_flagTabs->setIcon(5, 6);
@@ -256,9 +251,7 @@ QWidget* TMainForm::buildListPage()
     const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
     m_partsTabs = makeCustomTabs(page, QStringLiteral("Parts"),
                                  {u"Всі", u"Необхідні", u"Замовленні", u"Доставленні"},
-                                 QPoint(statePanel->geometry().right() + 24, 6), labels);
-    for (QLabel* label : labels)
-        label->setProperty("mendoraTabCaption", true);
+                                 QPoint(statePanel->geometry().right() + 24, 6));
 
     m_orderGrid = makeGrid(page, true);
     m_orderGrid->setObjectName(QStringLiteral("OrderGrid"));
@@ -325,7 +318,6 @@ void TMainForm::buildButtonRow(QWidget* row)
 {
     QList<QWidget*> captions;
     QList<QWidget*> arrows;
-    QList<int> arrowIndexes;
     for (const RowButtonInfo& info : RowButtons) {
         QWidget* place = SkinButtonPlaceholder(row, info.caption.toString(), info.tag);
         place->resize(info.arrow ? ArrowWidth : CaptionButtonWidth, ButtonHeight);
@@ -491,6 +483,11 @@ void TMainForm::registerTexts()
     // The strip's title stays "Mendora" whatever the window caption says.
     texts.onLanguageChange(this, [this] {
         m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
+        m_fileLabel->adjustSize();
+        m_fileLabel->resize(m_fileLabel->width() + 12, TabHeight);
+        m_pageTabs->move(m_fileLabel->geometry().right() + 10, 0);
+        for (const int number : {FaultsTab, RepairTab, PartsTab})
+            findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number))->adjustSize();
         setGridTitles();
         if (m_dm)
             orderCountChanged(m_dm->ZTable110->isOpen() ? m_dm->ZTable110->recordCount() : 0);

@@ -185,7 +185,6 @@ private:
     QList<QMenu*> m_arrowMenus; // by arrow: accept, start, complete
     QAction* m_usersItem = nullptr;
     QList<QAction*> m_commandItems;
-    std::optional<OrderTechnician> m_noTechnician;
     QRect m_restoredBounds;
     bool m_maximised = false;
 };
