@@ -356,10 +356,16 @@ private Q_SLOTS:
         QVERIFY(form->maximiseImage()->isVisible());
 
         // A double click on the title bar toggles.
-        QTest::mouseDClick(form->pageArea()->parentWidget()->findChild<TTitleStrip*>(),
-                           Qt::LeftButton, {}, QPoint(200, 10));
+        QTest::mouseDClick(form->findChild<TTitleStrip*>(), Qt::LeftButton, {}, QPoint(200, 10));
         QVERIFY(form->isMaximisedByProgram());
         QCOMPARE(form->x(), workArea.left() + workArea.width() - 300);
+        QTest::mouseDClick(form->findChild<TTitleStrip*>(), Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(form->geometry(), right);
+
+        // A double click on the bottom border maximises.
+        QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(150, form->height() - 2));
+        QVERIFY(form->isMaximisedByProgram());
+        QCOMPARE(form->height(), workArea.height());
     }
 
     // The caption images stay at the right edge and the page area fills the window.
