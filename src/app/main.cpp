@@ -1,10 +1,11 @@
 #include "app/command_line.h"
+#include "app/main_form.h"
 #include "app/migrate_command.h"
 #include "app/quit_on_signals.h"
-#include "app/start_window.h"
 #include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
 #include "data/data_module.h"
+#include "data/data_module_event_fan.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
 #include "data/error_reporting_application.h"
@@ -89,27 +90,6 @@ int migrate(const CommandLine& options)
     return RunMigrateCommand(*target, out, err);
 }
 
-// Closing the start window logs the user out, back to the login window.
-class LogoutOnClose : public QObject
-{
-public:
-    explicit LogoutOnClose(TLoginForm& loginForm) : m_loginForm(loginForm) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close && !CurrentUser().IsEmpty()) {
-            event->ignore();
-            m_loginForm.Logout();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TLoginForm& m_loginForm;
-};
-
 void showConnection(TLoginSettings& settings, const ConnectionParams& params)
 {
     settings.Host = params.host;
@@ -157,44 +137,35 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
         }
     }
 
+    // Windows first, then the data module that reports to them.
     TLoginForm loginForm;
-    TLoginFormEvents events(loginForm);
+    TLoginFormEvents loginEvents(loginForm);
+    TMessageDlgForm messageDialog;
+    TMessageDialogQuestions questions(messageDialog);
+    TMainForm mainForm(questions);
+    DataModuleEventFan events({&loginEvents, &mainForm});
     TDM dm(&events);
     // Its answer is not used here: the login refuses a database of a newer program.
     dm.schemaGate = [](Connection& connection) { CheckSchemaVersion(connection); };
     loginForm.setDataModule(&dm);
-    TMessageDlgForm messageDialog;
-    TMessageDialogQuestions errorDialog(messageDialog);
-    loginForm.setErrorDialog(&errorDialog);
+    mainForm.BindDataModule(dm);
+    loginForm.setErrorDialog(&questions);
 
-    // The start window stands in for the main window.
-    std::unique_ptr<StartWindow> startWindow;
-    LogoutOnClose logoutOnClose(loginForm);
     TMainWindowHooks mainWindow;
-    mainWindow.show = [&](const QString& userName, const QString&) {
-        try {
-            if (!startWindow) {
-                startWindow = std::make_unique<StartWindow>(dm.connection());
-                startWindow->installEventFilter(&logoutOnClose);
-            } else {
-                startWindow->reload();
-            }
-        } catch (const DatabaseError& error) {
-            // No window to work in: back to the login window rather than none shown at all.
-            QTimer::singleShot(0, &loginForm, [&loginForm, message = error.message()] {
-                loginForm.Logout();
-                QMessageBox::critical(&loginForm, QStringLiteral("Mendora"), message);
-            });
-            return;
-        }
-        startWindow->setWindowTitle(QStringLiteral("Mendora - ") + userName);
-        startWindow->show();
+    mainWindow.applyRoles = [&] { mainForm.ConfigureAfterLogin(); };
+    mainWindow.show = [&](const QString&, const QString&) {
+        mainForm.show();
+        mainForm.raise();
+        mainForm.activateWindow();
     };
     mainWindow.closeWindows = [&] {
-        if (startWindow)
-            startWindow->hide();
+        mainForm.CloseForLogout();
         messageDialog.hide();
     };
+    QObject::connect(&mainForm, &TMainForm::logOutRequested, &loginForm,
+                     [&loginForm] { loginForm.Logout(); });
+    // Closing the main window closes the login window too, which ends the program.
+    QObject::connect(&mainForm, &TMainForm::closed, &loginForm, &QWidget::close);
     loginForm.setMainWindow(mainWindow);
     messageDialog.setMainWindow(&loginForm);
 
@@ -212,12 +183,11 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     LoadSettings(store, Locales(), ApplicationSettings(), windows);
     Locales().SetLanguage(language);
 
-    // Closing the login window ends the program, also while the start window exists hidden.
+    // Closing the login window ends the program, also while the main window exists hidden.
     QObject::connect(&loginForm, &TLoginForm::closed, &application, &QCoreApplication::quit);
     loginForm.show();
     const int code = QApplication::exec();
 
-    startWindow.reset();
     loginForm.Disconnect();
     const TLoginSettings typed = loginForm.loginSettings();
     SaveSettings(store, ApplicationSettings(), Locales(), typed,

@@ -1,9 +1,12 @@
+#include "app/main_form.h"
 #include "app/order_messages.h"
+#include "data/data_module.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
 #include "ui/message_dialog.h"
 #include "users/login_form.h"
+#include "ui/scripted_questions.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -59,6 +62,10 @@ private Q_SLOTS:
         // joins the program.
         TMessageDlgForm messageDialog;
         TLoginForm loginForm;
+        ScriptedQuestions questions;
+        TMainForm mainForm(questions);
+        TDM dm(&mainForm);
+        mainForm.BindDataModule(dm);
 
         TLocales file;
         QVERIFY(file.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));

@@ -1,0 +1,943 @@
+#include "app/main_form.h"
+
+#include "app/logged_in_order_user.h"
+#include "app/main_form_layout.h"
+#include "app/order_grid_delegate.h"
+#include "app/order_messages.h"
+#include "clients/client_group_cache.h"
+#include "data/data_module.h"
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "data/grid_hook.h"
+#include "data/title_sorting.h"
+#include "locale/program_messages.h"
+#include "locale/text_registration.h"
+#include "ui/custom_tab_control.h"
+#include "ui/image_tab.h"
+#include "ui/skin_artwork.h"
+#include "ui/skin_button.h"
+#include "ui/skin_image.h"
+#include "ui/skin_palette.h"
+#include "ui/tab_strip.h"
+#include "ui/window_chrome.h"
+#include "ui/window_mover.h"
+#include "users/db_user.h"
+
+#include <algorithm>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableView>
+
+namespace mendora {
+
+namespace {
+
+constexpr QSize DesignedSize{1000, 680};
+constexpr int ButtonHeight = 23;
+constexpr int CaptionButtonWidth = 96;
+constexpr int ArrowWidth = 14;
+constexpr int ButtonRowHeight = 40;
+constexpr int TabHeight = 22;
+
+const QColor PageColour{0xF4, 0xF7, 0xFE};
+const QColor GridLineColour{0xD4, 0xDE, 0xF4};
+
+// The order grid's columns and titles, in order.
+struct GridColumn
+{
+    const char* field;
+    QStringView title;
+    int width;
+};
+const GridColumn OrderColumns[] = {
+    {"DocNum", u"Док.", 56},          {"visualstate", u"Статус", 58},
+    {"visualtherm", u"Термін", 56},   {"visualdaterecieve", u"Прийнято", 84},
+    {"visualimei", u"IMEI", 130},     {"devicename", u"Модель", 170},
+    {"visualclient", u"Клієнт", 200}, {"devicetype", u"Тип", 90},
+    {"visualnotify", u"Пов.", 76},
+};
+
+// Order buttons: caption and tag (the arrows carry none).
+struct RowButtonInfo
+{
+    QStringView caption;
+    int tag;
+    bool arrow;
+};
+const RowButtonInfo RowButtons[] = {
+    {u"Прийняти", 1, false}, {u"", 0, true},           {u"Ремонтувати", 2, false},
+    {u"", 0, true},          {u"Завершити", 3, false}, {u"", 0, true},
+    {u"В борг", 4, false},   {u"Видати", 5, false},    {u"Повернути", 6, false},
+};
+
+// The action whose button carries each arrow menu, in arrow order.
+const int ArrowActions[] = {OrderAction::Accept, OrderAction::Start, OrderAction::Complete};
+
+void fill(QWidget* widget, const QColor& colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QTableView* makeGrid(QWidget* parent, bool titles)
+{
+    auto* grid = new QTableView(parent);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setVisible(titles);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->setAlternatingRowColors(true);
+    grid->setShowGrid(true);
+    grid->setFont(skin::MessageFont());
+    grid->setStyleSheet(
+        QStringLiteral("QTableView { background: #FFFFFF; alternate-background-color: #F1F5FD;"
+                       " gridline-color: %1; border: 1px solid #062056;"
+                       " selection-background-color: %2; selection-color: #FFFFFF; }"
+                       "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0,"
+                       " y2:1, stop:0 #1A4CB8, stop:1 #0B2E7E); color: #FFFFFF; border: none;"
+                       " border-right: 1px solid #195BF5; padding: 3px 4px; font-weight: bold; }")
+            .arg(GridLineColour.name(), skin::CurrentRow.name()));
+    return grid;
+}
+
+// Sizes the tabs of a panel to their captions, side by side in the order of their names.
+void fitTabs(QWidget* panel)
+{
+    QList<TImageTab*> tabs = panel->findChildren<TImageTab*>(Qt::FindDirectChildrenOnly);
+    std::sort(tabs.begin(), tabs.end(),
+              [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
+    int x = 0;
+    for (TImageTab* tab : tabs) {
+        tab->setGeometry(x, 0, tab->sizeHint().width() + 8, TabHeight);
+        x += tab->width() + 1;
+    }
+    panel->resize(x, TabHeight);
+}
+
+// A tab strip of the order list: a panel of image tabs named in order.
+TCustomTabControl* makeCustomTabs(QWidget* parent, const QString& name,
+                                  std::initializer_list<QStringView> captions, QPoint at)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    int index = 0;
+    for (const QStringView caption : captions) {
+        auto* tab = new TImageTab(caption.toString(), panel);
+        tab->setObjectName(
+            QStringLiteral("%1Tab%2").arg(name).arg(index++, 2, 10, QLatin1Char('0')));
+        tab->setCaptionColor(skin::InactiveCustomTabText);
+    }
+    panel->move(at);
+    fitTabs(panel);
+    return new TCustomTabControl(panel, &skin::ActiveTabImages(), &skin::InactiveTabImages());
+}
+
+QLabel* makeCaption(QWidget* parent, QStringView text, const QColor& colour, bool bold)
+{
+    auto* label = new QLabel(text.toString(), parent);
+    QFont font = skin::CaptionFont();
+    font.setBold(bold);
+    label->setFont(font);
+    setTextColour(label, colour);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
+    : QWidget(parent), m_questions(questions)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Mendora - Ремонт мобільних телефонів"));
+    resize(DesignedSize);
+    setMinimumSize(760, 480);
+    // Moved by hand so that a double click on the title strip reaches the window.
+    m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::Windows, false});
+    RegisterProgramWindow(this);
+    buildTitle();
+
+    m_pageArea = new QWidget(this);
+    m_pageArea->setObjectName(QStringLiteral("PageArea"));
+    m_fileLabel = makeCaption(m_pageArea, u"Файл", Qt::white, true);
+    m_fileLabel->setObjectName(QStringLiteral("FileLabel"));
+    m_fileLabel->setCursor(Qt::PointingHandCursor);
+    m_fileLabel->setGeometry(6, 0, m_fileLabel->width() + 12, TabHeight);
+    m_fileLabel->installEventFilter(this);
+    m_pages = new QStackedWidget(m_pageArea);
+    m_pageTabs = new TTabStrip(m_pages, m_pageArea);
+    m_pageTabs->move(m_fileLabel->geometry().right() + 10, 0);
+    m_pageTabs->addTab(ListTab, QStringLiteral("База даних"), buildListPage());
+    m_pageTabs->addTab(CardTab, QStringLiteral("Телефон"), buildCardPage());
+    m_pageTabs->resize(m_pageTabs->sizeHint().width() + 40, TabHeight);
+    connect(m_pageTabs, &TTabStrip::tabActivated, this, &TMainForm::pageActivated);
+
+    buildMenus();
+    registerTexts();
+    placeCaptionButtons();
+    LayOutButtonRow();
+    // The card-number controls and the mass-SMS strip join with their windows.
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::buildTitle()
+{
+    TTitleStrip* strip = m_chrome->titleStrip();
+    strip->setTitle(QStringLiteral("Mendora"));
+    m_userName = new QLabel(strip);
+    m_userName->setObjectName(QStringLiteral("UserNameLabel"));
+    m_userName->setFont(skin::CaptionFont());
+    setTextColour(m_userName, skin::AskText);
+    m_userName->setCursor(Qt::PointingHandCursor);
+    m_userName->setToolTip(QString());
+    const TSkinImageList* images = &skin::TitleStripImages();
+    m_minimiseImage = new TSkinImage(images, skin::TitleMinimise, strip);
+    m_maximiseImage = new TSkinImage(images, skin::TitleMaximise, strip);
+    m_restoreImage = new TSkinImage(images, skin::TitleRestore, strip);
+    m_restoreImage->hide();
+    connect(m_minimiseImage, &TSkinImage::clicked, this, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->showMinimized();
+        }
+    });
+    connect(m_maximiseImage, &TSkinImage::clicked, this, &TMainForm::Maximise);
+    connect(m_restoreImage, &TSkinImage::clicked, this, &TMainForm::Restore);
+    strip->installEventFilter(this);
+    strip->titleLabel()->installEventFilter(this);
+}
+
+QWidget* TMainForm::buildListPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("ListPage"));
+    fill(page, PageColour);
+    m_stateTabs = makeCustomTabs(
+        page, QStringLiteral("State"),
+        {u"Всі", u"Прийняті", u"В ремонті", u"Завершені", u"Борг", u"Видані"}, QPoint(6, 6));
+    m_stateTabs->setIcon(4, 6);
+    m_stateTabs->setIcon(5, 4);
+    m_flagTabs = makeCustomTabs(page, QStringLiteral("Flag"),
+                                {u"Всі", u"Невиконані", u"Узгодження", u"Гарантійні", u"Відмова",
+                                 u"Запчастини", u"Термінові"},
+                                QPoint(6, 32));
+    m_flagTabs->setIcon(3, 5);
+    m_flagTabs->setIcon(4, 4);
+    m_flagTabs->setIcon(5, 6);
+    m_flagTabs->setIcon(6, 7);
+    // The parts tabs narrow the flag tab "Запчастини"; they stand after the state tabs.
+    const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
+    m_partsTabs = makeCustomTabs(page, QStringLiteral("Parts"),
+                                 {u"Всі", u"Необхідні", u"Замовленні", u"Доставленні"},
+                                 QPoint(statePanel->geometry().right() + 24, 6));
+
+    m_orderGrid = makeGrid(page, true);
+    m_orderGrid->setObjectName(QStringLiteral("OrderGrid"));
+    m_orderGrid->installEventFilter(this);
+
+    m_rowCount = makeCaption(page, u"", skin::TitleNavy, false);
+    m_rowCount->setObjectName(QStringLiteral("RowCountLabel"));
+    m_statusLine = makeCaption(page, u"", skin::FocusGrey, false);
+    m_statusLine->setObjectName(QStringLiteral("StatusLine"));
+
+    m_buttonRow = new QWidget(page);
+    m_buttonRow->setObjectName(QStringLiteral("ButtonRow"));
+    // The skinned buttons are drawn for the window's blue.
+    fill(m_buttonRow, skin::WindowBlueDeep);
+    buildButtonRow(m_buttonRow);
+    return page;
+}
+
+QWidget* TMainForm::buildCardPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("CardPage"));
+    fill(page, PageColour);
+    m_clientGroupBox = new QLineEdit(page);
+    m_clientGroupBox->setObjectName(QStringLiteral("ClientGroupBox"));
+    m_clientGroupBox->setReadOnly(true);
+    m_clientGroupBox->setText(messages::DefaultClientGroup.toString());
+    m_clientGroupBox->setGeometry(8, 8, 220, 22);
+    m_cardHeading = makeCaption(page, u"", skin::TitleNavy, true);
+    m_cardHeading->setObjectName(QStringLiteral("CardHeading"));
+    m_cardHeading->setGeometry(240, 8, 700, 22);
+
+    m_cardPages = new QStackedWidget(page);
+    m_cardPages->setObjectName(QStringLiteral("CardPages"));
+    m_cardTabs = new TTabStrip(m_cardPages, page);
+    m_cardTabs->setObjectName(QStringLiteral("CardTabs"));
+    const struct
+    {
+        int number;
+        QStringView caption;
+        QStringView title;
+        QTableView** grid;
+    } subPages[] = {
+        {FaultsTab, u"Несправності", u"Історія несправностей", &m_cycleGrid},
+        {RepairTab, u"Ремонт", u"Історія ремонтів", &m_worksGrid},
+        {PartsTab, u"Запчастини", u"Історія встановлених запчастин", &m_partsGrid},
+    };
+    for (const auto& sub : subPages) {
+        auto* subPage = new QWidget;
+        fill(subPage, PageColour);
+        QLabel* title = makeCaption(subPage, sub.title, skin::TitleNavy, true);
+        title->setObjectName(QStringLiteral("ListTitle%1").arg(sub.number));
+        title->move(4, 4);
+        *sub.grid = makeGrid(subPage, false);
+        (*sub.grid)->setObjectName(QStringLiteral("Grid%1").arg(sub.number));
+        m_cardTabs->addTab(sub.number, sub.caption.toString(), subPage);
+    }
+    m_cardTabs->setGeometry(8, 40, m_cardTabs->sizeHint().width() + 40, TabHeight);
+    connect(m_cardTabs, &TTabStrip::tabActivated, this, &TMainForm::cardPageActivated);
+    return page;
+}
+
+void TMainForm::buildButtonRow(QWidget* row)
+{
+    QList<QWidget*> captions;
+    QList<QWidget*> arrows;
+    for (const RowButtonInfo& info : RowButtons) {
+        QWidget* place = SkinButtonPlaceholder(row, info.caption.toString(), info.tag);
+        place->resize(info.arrow ? ArrowWidth : CaptionButtonWidth, ButtonHeight);
+        (info.arrow ? arrows : captions) << place;
+    }
+    QList<TSkinButton*> made;
+    CreateSkinButtons(captions, 0, SkinCaptionStyle, CommandButtonColors,
+                      &skin::CommandButtonImages(), made);
+    CreateSkinButtons(arrows, int(captions.size()), SkinImageStyle, CommandButtonColors,
+                      &skin::DropDownButtonImages(), made);
+    // Back into row order.
+    int caption = 0;
+    int arrow = int(captions.size());
+    for (const RowButtonInfo& info : RowButtons)
+        m_rowButtons << made.at(info.arrow ? arrow++ : caption++);
+    for (int i = 0; i < m_rowButtons.size(); ++i) {
+        TSkinButton* button = m_rowButtons[i];
+        button->placeholder()->setObjectName(QStringLiteral("RowButton%1").arg(i));
+        if (RowButtons[i].arrow) {
+            const int arrowIndex = int(m_arrowMenus.size());
+            m_arrowMenus << new QMenu(this);
+            connect(button, &TSkinButton::clicked, this,
+                    [this, arrowIndex] { showArrowMenu(arrowIndex); });
+        } else {
+            connect(button, &TSkinButton::clicked, this,
+                    [this, tag = button->tag()] { runButton(tag); });
+        }
+    }
+    QWidget* documents = SkinButtonPlaceholder(row, QStringLiteral("Документи"));
+    documents->setObjectName(QStringLiteral("DocumentsButton"));
+    documents->setGeometry(4, 8, 88, ButtonHeight);
+    QList<TSkinButton*> documentsButton;
+    CreateSkinButtons({documents}, 0, SkinCaptionStyle, CommandButtonColors,
+                      &skin::CommandButtonImages(), documentsButton);
+    m_documentsButton = documentsButton.first();
+    connect(m_documentsButton, &TSkinButton::clicked, this, [this] {
+        m_documentsMenu->popup(m_documentsButton->placeholder()->mapToGlobal(
+            QPoint(0, -m_documentsMenu->sizeHint().height())));
+    });
+}
+
+void TMainForm::buildMenus()
+{
+    // Items whose windows do not exist yet stay in place, disabled.
+    m_fileMenu = new QMenu(this);
+    m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
+    m_usersItem = m_fileMenu->addAction(QStringLiteral("Користувачі"));
+    m_usersItem->setEnabled(false);
+    m_fileMenu->addAction(QStringLiteral("Склад"))->setEnabled(false);
+    QMenu* profile = m_fileMenu->addMenu(QStringLiteral("Профіль"));
+    profile->addAction(QStringLiteral("Стастика"))->setEnabled(false);
+    connect(profile->addAction(QStringLiteral("Вихід з профілю")), &QAction::triggered, this,
+            &TMainForm::logOutRequested);
+    m_fileMenu->addSeparator();
+    connect(m_fileMenu->addAction(QStringLiteral("Закрити")), &QAction::triggered, this,
+            &QWidget::close);
+
+    m_documentsMenu = new QMenu(this);
+    m_documentsMenu->setObjectName(QStringLiteral("DocumentsMenu"));
+    for (const char16_t* document :
+         {u"Документ про прийом", u"Гарантія на работу", u"Акт виконаних робіт"})
+        m_documentsMenu->addAction(QString::fromUtf16(document))->setEnabled(false);
+    m_documentsMenu->addSeparator();
+    QMenu* reports = m_documentsMenu->addMenu(QStringLiteral("Звіти"));
+    QMenu* done = reports->addMenu(QStringLiteral("По виконаним роботам"));
+    const auto addOutputs = [](QMenu* menu, std::initializer_list<const char*> outputs) {
+        for (const char* output : outputs)
+            menu->addAction(QString::fromLatin1(output))->setEnabled(false);
+    };
+    addOutputs(done->addMenu(QStringLiteral("Загальний")), {"Quick Report", "Excel"});
+    addOutputs(done->addMenu(QStringLiteral("Клієнт")), {"Quick Report", "Excel", "Html"});
+    addOutputs(done->addMenu(QStringLiteral("Майстер")), {"Quick Report", "Excel"});
+    addOutputs(reports->addMenu(QStringLiteral("Спрощенний")), {"Quick Report"});
+    QMenu* statistics = m_documentsMenu->addMenu(QStringLiteral("Статистика"));
+    statistics->addAction(QStringLiteral("Еффективність роботи"))->setEnabled(false);
+    // Pending edits go to the database before any document or report reads them.
+    connect(m_documentsMenu, &QMenu::aboutToShow, this, [this] {
+        if (m_dm)
+            m_dm->PostAll();
+    });
+
+    for (int arrow = 0; arrow < m_arrowMenus.size(); ++arrow) {
+        QMenu* menu = m_arrowMenus[arrow];
+        menu->setObjectName(QStringLiteral("ArrowMenu%1").arg(arrow));
+        QMap<QString, QMenu*> submenus;
+        for (const OrderMenuItem& item : OrderMenuItems()) {
+            if (item.buttonAction != ArrowActions[arrow])
+                continue;
+            QMenu* target = menu;
+            if (!item.submenu.isEmpty()) {
+                const QString name = item.submenu.toString();
+                if (!submenus.contains(name))
+                    submenus.insert(name, menu->addMenu(name));
+                target = submenus.value(name);
+            }
+            QAction* action = target->addAction(item.caption.toString());
+            action->setData(static_cast<int>(item.command));
+            // The technician picker comes with its own window.
+            if (item.command == OrderMenuCommand::AssignTechnician)
+                action->setEnabled(false);
+            connect(action, &QAction::triggered, this,
+                    [this, command = item.command] { runMenuCommand(command); });
+            m_commandItems << action;
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, arrow] { updateArrowMenu(arrow); });
+    }
+}
+
+QMenu* TMainForm::arrowMenu(int arrow) const
+{
+    switch (arrow) {
+    case AcceptArrow:
+        return m_arrowMenus.value(0);
+    case StartArrow:
+        return m_arrowMenus.value(1);
+    case CompleteArrow:
+        return m_arrowMenus.value(2);
+    default:
+        return nullptr;
+    }
+}
+
+void TMainForm::registerTexts()
+{
+    TextRegistration texts(Locales());
+    texts.windowTitle(this);
+    texts.label(m_fileLabel);
+    for (const int number : {ListTab, CardTab})
+        texts.label(m_pageTabs->tab(number)->label());
+    for (const int number : {FaultsTab, RepairTab, PartsTab}) {
+        texts.label(m_cardTabs->tab(number)->label());
+        texts.label(findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number)));
+    }
+    for (TCustomTabControl* tabs : {m_stateTabs, m_flagTabs, m_partsTabs}) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts.label(tabs->tab(i).Caption);
+    }
+    for (TSkinButton* button : m_rowButtons) {
+        if (!button->text().isEmpty())
+            texts.skinnedButton(button);
+    }
+    texts.skinnedButton(m_documentsButton);
+    QList<QMenu*> menus{m_fileMenu, m_documentsMenu};
+    menus << m_arrowMenus;
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        for (QAction* action : menu->actions()) {
+            texts.menuItem(action);
+            if (action->menu())
+                menus << action->menu();
+        }
+    }
+    texts.caption(
+        m_clientGroupBox, [] { return messages::DefaultClientGroup.toString(); },
+        [this](const QString& text) {
+            if (!m_dm || !m_dm->ZTable111->isOpen())
+                m_clientGroupBox->setText(text);
+        });
+    RegisterOrderCommandMessages(Locales());
+    for (const GridColumn& column : OrderColumns)
+        texts.message(column.title);
+    texts.message(u"Записів: %d");
+    // The strip's title stays "Mendora" whatever the window caption says.
+    texts.onLanguageChange(this, [this] {
+        m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
+        m_fileLabel->adjustSize();
+        m_fileLabel->resize(m_fileLabel->width() + 12, TabHeight);
+        m_pageTabs->move(m_fileLabel->geometry().right() + 10, 0);
+        for (const int number : {FaultsTab, RepairTab, PartsTab})
+            findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number))->adjustSize();
+        setGridTitles();
+        if (m_dm)
+            orderCountChanged(m_dm->ZTable110->isOpen() ? m_dm->ZTable110->recordCount() : 0);
+        m_pageTabs->resize(m_pageTabs->sizeHint().width() + 40, TabHeight);
+        m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
+        for (TCustomTabControl* tabs : {m_stateTabs, m_flagTabs, m_partsTabs})
+            fitTabs(qobject_cast<QWidget*>(tabs->parent()));
+        const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
+        qobject_cast<QWidget*>(m_partsTabs->parent())->move(statePanel->geometry().right() + 24, 6);
+    });
+}
+
+void TMainForm::setGridTitles()
+{
+    if (!m_orderModel)
+        return;
+    for (int c = 0; c < int(std::size(OrderColumns)); ++c)
+        m_orderModel->setHeaderData(c, Qt::Horizontal,
+                                    Locales().TranslateMessage(OrderColumns[c].title));
+}
+
+void TMainForm::BindDataModule(TDM& dm)
+{
+    m_dm = &dm;
+    m_commands = std::make_unique<OrderCommands>(dm, m_questions, *this);
+
+    m_orderModel = new DatasetModel(dm.ZTable110, m_orderGrid);
+    QStringList fields;
+    for (const GridColumn& column : OrderColumns)
+        fields << QString::fromLatin1(column.field);
+    m_orderModel->setFields(fields);
+    m_orderGrid->setModel(m_orderModel);
+    m_orderModel->bindSelection(m_orderGrid->selectionModel());
+    setGridTitles();
+    auto* delegate = new OrderGridDelegate(m_orderGrid);
+    delegate->setClientGroups(&dm.clientGroups);
+    delegate->isAdministrator = [] { return CurrentUser().HasRole(TDM::administratorRole); };
+    m_orderGrid->setItemDelegate(delegate);
+    for (int c = 0; c < int(std::size(OrderColumns)); ++c)
+        m_orderGrid->setColumnWidth(c, OrderColumns[c].width);
+    new TitleSorting(m_orderGrid, m_orderModel, m_orderGrid);
+
+    const struct
+    {
+        QTableView* grid;
+        Dataset* dataset;
+        QStringList fields;
+    } cardGrids[] = {
+        {m_cycleGrid,
+         dm.ZTable111,
+         {QStringLiteral("visualstateextended"), QStringLiteral("visualstatemain"),
+          QStringLiteral("datereceive"), QStringLiteral("costrepair"),
+          QStringLiteral("costpayed")}},
+        {m_worksGrid,
+         dm.ZTable112,
+         {QStringLiteral("costworks"), QStringLiteral("daterepair"), QStringLiteral("jobbername")}},
+        {m_partsGrid,
+         dm.ZTable115,
+         {QStringLiteral("dateinstall"), QStringLiteral("jobbername"),
+          QStringLiteral("sparepartname"), QStringLiteral("count"), QStringLiteral("cost"),
+          QStringLiteral("costtotal")}},
+    };
+    for (const auto& card : cardGrids) {
+        auto* model = new DatasetModel(card.dataset, card.grid);
+        model->setFields(card.fields);
+        card.grid->setModel(model);
+        model->bindSelection(card.grid->selectionModel());
+    }
+    for (QTableView* grid : {m_cycleGrid, m_worksGrid, m_partsGrid})
+        grid->setItemDelegate(new OrderGridDelegate(grid));
+    for (const auto& [column, width] : {std::pair{0, 26}, {1, 26}, {2, 96}, {3, 96}})
+        m_cycleGrid->setColumnWidth(column, width);
+    m_worksGrid->setColumnWidth(0, 96);
+    m_worksGrid->setColumnWidth(1, 96);
+
+    const auto administrator = [] { return CurrentUser().HasRole(TDM::administratorRole); };
+    for (const auto& [grid, dataset] :
+         {std::pair{m_orderGrid, dm.ZTable110}, std::pair{m_cycleGrid, dm.ZTable111},
+          std::pair{m_worksGrid, dm.ZTable112}})
+        new GridHook(grid, dataset, &m_questions, administrator, grid);
+}
+
+void TMainForm::ConfigureAfterLogin()
+{
+    const TCurrentUser& user = CurrentUser();
+    if (m_commands)
+        m_commands->setUser(OrderUserOf(user));
+    m_userName->setText(user.Name);
+    m_userName->adjustSize();
+    m_userName->setGeometry(m_chrome->titleStrip()->titleLabel()->geometry().right() + 12, 0,
+                            m_userName->width(), TitleStripHeight);
+
+    const bool administrator = isAdministrator();
+    m_usersItem->setVisible(administrator);
+    // The users window joins with its issue; until then the item stays disabled.
+    m_usersItem->setEnabled(false);
+    SelectTab(ListTab);
+    if (m_dm && m_dm->ZTable110->isOpen())
+        m_dm->ZTable110->first();
+    m_rowButtons[StartArrow]->setVisible(administrator || user.HasRole(0x40002));
+    LayOutButtonRow();
+}
+
+void TMainForm::CloseForLogout()
+{
+    hide();
+    SelectTab(ListTab);
+    m_userName->clear();
+}
+
+bool TMainForm::isAdministrator() const
+{
+    return CurrentUser().HasRole(TDM::administratorRole);
+}
+
+void TMainForm::LayOutButtonRow()
+{
+    QList<ButtonRowItem> row;
+    for (TSkinButton* button : m_rowButtons)
+        row << ButtonRowItem{button->placeholder()->width(), button->isVisible()};
+    const QList<int> places = PlaceButtonRow(row);
+    for (int i = 0; i < m_rowButtons.size(); ++i)
+        m_rowButtons[i]->placeholder()->move(places[i], 8);
+}
+
+// Pages and tabs ---------------------------------------------------------------------------
+
+void TMainForm::SelectTab(int number)
+{
+    TTabStrip* strip = number < 200 ? m_pageTabs : m_cardTabs;
+    if (TImageTab* tab = strip->tab(number))
+        ActivateTab(tab);
+}
+
+void TMainForm::pageActivated(int number)
+{
+    if (!m_dm) {
+        return;
+    }
+    if (number == ListTab) {
+        m_dm->PostAndCloseDatasets({m_dm->ZTable111, m_dm->ZTable112, m_dm->ZTable115});
+        m_dm->PostDatasets({m_dm->ZTable110});
+        m_orderGrid->setFocus();
+        return;
+    }
+    // Before a login there is no current order to show.
+    if (!m_dm->ZTable110->isOpen())
+        return;
+    Dataset* cycles = m_dm->ZTable111;
+    if (cycles->isOpen())
+        cycles->refresh();
+    else
+        cycles->open();
+    cycles->last();
+    for (Dataset* detail : {m_dm->ZTable112, m_dm->ZTable115}) {
+        if (!detail->isOpen())
+            detail->open();
+    }
+    const Dataset& orders = *m_dm->ZTable110;
+    const int group = orders.isOpen() ? orders.value(QStringLiteral("clntstate")).toInt() : 0;
+    const QString groupName =
+        group > 0 ? ClientGroupName(m_dm->clientGroups, group, QString()) : QString();
+    showClientGroupName(groupName);
+    showCardHeading();
+    focusCardGrid();
+}
+
+void TMainForm::cardPageActivated(int number)
+{
+    Q_UNUSED(number)
+    focusCardGrid();
+}
+
+void TMainForm::focusCardGrid()
+{
+    switch (m_cardTabs->activeNumber()) {
+    case FaultsTab:
+        m_cycleGrid->setFocus();
+        break;
+    case RepairTab:
+        m_worksGrid->setFocus();
+        break;
+    default:
+        m_partsGrid->setFocus();
+        break;
+    }
+}
+
+// The order the card shows: its number, device and client, as stored.
+void TMainForm::showCardHeading()
+{
+    const Dataset& orders = *m_dm->ZTable110;
+    QStringList parts;
+    if (!orders.isEmpty()) {
+        parts << u'№' + orders.text(QStringLiteral("docnum"));
+        for (const char* field : {"devicename", "client"}) {
+            const QString text = orders.text(QString::fromLatin1(field)).trimmed();
+            if (!text.isEmpty())
+                parts << text;
+        }
+    }
+    m_cardHeading->setText(parts.join(QStringLiteral("  ·  ")));
+}
+
+void TMainForm::currentOrderChanged(TDM& module, bool hasClientGroup)
+{
+    Q_UNUSED(module)
+    Q_UNUSED(hasClientGroup)
+    if (isOrderCardShown())
+        showCardHeading();
+}
+
+// Commands ---------------------------------------------------------------------------------
+
+void TMainForm::runButton(int tag)
+{
+    if (m_commands)
+        m_commands->RunButton(tag);
+}
+
+void TMainForm::runMenuCommand(OrderMenuCommand command)
+{
+    if (m_commands)
+        m_commands->RunMenuCommand(command);
+}
+
+void TMainForm::updateArrowMenu(int arrow)
+{
+    for (QAction* action : m_arrowMenus[arrow]->actions()) {
+        const QList<QAction*> items =
+            action->menu() ? action->menu()->actions() : QList<QAction*>{action};
+        bool anyShown = false;
+        for (QAction* item : items) {
+            const auto command = static_cast<OrderMenuCommand>(item->data().toInt());
+            const bool shown = m_commands && m_commands->IsMenuItemShown(command);
+            item->setVisible(shown);
+            anyShown = anyShown || shown;
+        }
+        if (action->menu())
+            action->setVisible(anyShown);
+    }
+}
+
+void TMainForm::showArrowMenu(int arrow)
+{
+    const int button = arrow == 0 ? AcceptArrow : arrow == 1 ? StartArrow : CompleteArrow;
+    QWidget* place = m_rowButtons[button]->placeholder();
+    QMenu* menu = m_arrowMenus[arrow];
+    updateArrowMenu(arrow);
+    menu->popup(place->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
+}
+
+// What the order commands ask of the window --------------------------------------------------
+
+void TMainForm::prepareListForNewOrder()
+{
+    // Clearing the list filter comes with the filter panel.
+    m_flagTabs->setCurrentIndex(0);
+    m_stateTabs->setCurrentIndex(0);
+}
+
+void TMainForm::showOrderCard(CardPage page)
+{
+    SelectTab(CardTab);
+    SelectTab(page == CardPage::Faults ? FaultsTab : RepairTab);
+    focusCardGrid();
+}
+
+void TMainForm::showOrderList()
+{
+    SelectTab(FaultsTab);
+    SelectTab(ListTab);
+}
+
+void TMainForm::focusClientBox()
+{
+    // The card's client box comes with the card entry; the group box stands for it.
+    m_clientGroupBox->setFocus();
+}
+
+bool TMainForm::isOrderCardShown()
+{
+    return m_pageTabs->activeNumber() == CardTab;
+}
+
+void TMainForm::showClientGroupName(const QString& name)
+{
+    m_clientGroupBox->setText(
+        name.isEmpty() ? Locales().TranslateMessage(messages::DefaultClientGroup) : name);
+}
+
+std::optional<QString> TMainForm::askText(const QString& caption, const QString& prompt,
+                                          const QString& proposed)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, proposed, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+// Data module events ------------------------------------------------------------------------
+
+void TMainForm::connected(const QString& status)
+{
+    m_statusLine->setText(status);
+    m_statusLine->adjustSize();
+}
+
+void TMainForm::disconnected(const QString& status)
+{
+    connected(status);
+}
+
+void TMainForm::orderCountChanged(int count)
+{
+    m_rowCount->setText(Locales()
+                            .TranslateMessage(u"Записів: %d")
+                            .replace(QStringLiteral("%d"), QString::number(count)));
+    m_rowCount->adjustSize();
+}
+
+int TMainForm::loggedInUserId()
+{
+    return m_commands ? m_commands->user().id : 0;
+}
+
+bool TMainForm::selectedTechnician(int& id, QString& name)
+{
+    return m_commands && m_commands->selectedTechnician(id, name);
+}
+
+// Window ------------------------------------------------------------------------------------
+
+void TMainForm::placeCaptionButtons()
+{
+    const CaptionButtonPlaces places =
+        LayOutCaptionButtons(width(), m_chrome->titleStrip()->closeImage()->width(),
+                             m_maximiseImage->width(), m_minimiseImage->width());
+    const int top = (TitleStripHeight - m_maximiseImage->height()) / 2;
+    m_chrome->titleStrip()->closeImage()->move(places.close, top);
+    m_maximiseImage->move(places.maximise, top);
+    m_restoreImage->move(places.maximise, top);
+    m_minimiseImage->move(places.minimise, top);
+
+    const QSize area = PageAreaSize(size());
+    m_pageArea->setGeometry(3, TitleStripHeight + 4, area.width(), area.height());
+    m_pages->setGeometry(0, TabHeight, area.width(), area.height() - TabHeight);
+
+    // The order list page: tabs, grid, the counts, the button row.
+    const int w = m_pages->width();
+    const int h = m_pages->height();
+    m_buttonRow->setGeometry(0, h - ButtonRowHeight, w, ButtonRowHeight);
+    m_rowCount->move(8, h - ButtonRowHeight - 20);
+    m_statusLine->move(w - m_statusLine->width() - 8, h - ButtonRowHeight - 20);
+    m_orderGrid->setGeometry(6, 58, w - 12, h - 58 - ButtonRowHeight - 24);
+
+    // The card page.
+    m_cardPages->setGeometry(8, 40 + TabHeight, w - 16, h - 40 - TabHeight - 8);
+    for (int i = 0; i < m_cardPages->count(); ++i) {
+        QWidget* subPage = m_cardPages->widget(i);
+        subPage->resize(m_cardPages->size());
+        if (auto* grid = subPage->findChild<QTableView*>())
+            grid->setGeometry(4, 24, m_cardPages->width() - 8, m_cardPages->height() - 28);
+    }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_chrome->layout();
+    placeCaptionButtons();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeCaptionButtons();
+}
+
+void TMainForm::Maximise()
+{
+    if (m_maximised)
+        return;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect(QPoint(), size());
+    m_restoredBounds = geometry();
+    setGeometry(MaximisedBounds(geometry(), workArea));
+    m_maximised = true;
+    m_maximiseImage->hide();
+    m_restoreImage->show();
+}
+
+void TMainForm::Restore()
+{
+    if (!m_maximised)
+        return;
+    setGeometry(m_restoredBounds);
+    m_maximised = false;
+    m_restoreImage->hide();
+    m_maximiseImage->show();
+}
+
+void TMainForm::toggleMaximised()
+{
+    if (m_maximised)
+        Restore();
+    else
+        Maximise();
+}
+
+void TMainForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The bottom border.
+    if (event->position().y() >= height() - 4)
+        Maximise();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (canClose && !canClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+    Q_EMIT closed();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    TTitleStrip* strip = m_chrome->titleStrip();
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == strip || watched == strip->titleLabel())) {
+        toggleMaximised();
+        return true;
+    }
+    if (watched == m_fileLabel && event->type() == QEvent::MouseButtonRelease) {
+        m_fileMenu->popup(m_fileLabel->mapToGlobal(QPoint(0, m_fileLabel->height())));
+        return true;
+    }
+    if (watched == m_orderGrid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F5 && m_dm) {
+            m_dm->RefreshDatasets({m_dm->ZTable110});
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace mendora

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "app/order_commands.h"
+#include "data/data_module_events.h"
+
+#include <functional>
+#include <memory>
+#include <QRect>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class QTableView;
+
+namespace mendora {
+
+class DatasetModel;
+class TCustomTabControl;
+class TImageTab;
+class TSkinButton;
+class TSkinImage;
+class TTabStrip;
+class TWindowChrome;
+
+// The main window: the order list and the order card as two pages, the button row of the
+// order commands, the menus that reach the other windows, and its own maximise and restore.
+// It is made before the data module and bound to it once the module exists.
+class TMainForm : public QWidget, public DataModuleEvents, public OrderCommandWindow
+{
+    Q_OBJECT
+
+public:
+    // The buttons of the order row, in row order.
+    enum RowButton
+    {
+        AcceptButton,
+        AcceptArrow,
+        StartButton,
+        StartArrow,
+        CompleteButton,
+        CompleteArrow,
+        CreditButton,
+        IssueButton,
+        ReturnButton,
+        RowButtonCount
+    };
+    // The main tabs (101, 102) and the card's tabs (201 to 203).
+    static constexpr int ListTab = 101;
+    static constexpr int CardTab = 102;
+    static constexpr int FaultsTab = 201;
+    static constexpr int RepairTab = 202;
+    static constexpr int PartsTab = 203;
+
+    explicit TMainForm(QuestionService& questions, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Binds the grids to the data module's datasets and makes the order commands.
+    void BindDataModule(TDM& dm);
+    // After a login: shows and hides the commands by CurrentUser's roles, makes the first
+    // order current and lays the button row out again.
+    void ConfigureAfterLogin();
+    // At log-out: the window is hidden and goes back to the order list.
+    void CloseForLogout();
+
+    // Asked before the window closes (the mass SMS sender's check); false keeps it open.
+    std::function<bool()> canClose;
+
+    // Custom maximise and restore.
+    void Maximise();
+    void Restore();
+    bool isMaximisedByProgram() const { return m_maximised; }
+    // Lays out the visible buttons of the order row (hidden ones take no room).
+    void LayOutButtonRow();
+
+    // Selects a main tab (101, 102) or a card tab (201 to 203) as a click does.
+    void SelectTab(int number);
+
+    OrderCommands* commands() const { return m_commands.get(); }
+    TTabStrip* pageTabs() const { return m_pageTabs; }
+    TTabStrip* cardTabs() const { return m_cardTabs; }
+    TCustomTabControl* stateTabs() const { return m_stateTabs; }
+    TCustomTabControl* flagTabs() const { return m_flagTabs; }
+    TCustomTabControl* partsTabs() const { return m_partsTabs; }
+    QTableView* orderGrid() const { return m_orderGrid; }
+    QTableView* cycleGrid() const { return m_cycleGrid; }
+    QTableView* worksGrid() const { return m_worksGrid; }
+    QTableView* partsGrid() const { return m_partsGrid; }
+    TSkinButton* rowButton(int index) const { return m_rowButtons.value(index); }
+    TSkinButton* documentsButton() const { return m_documentsButton; }
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* documentsMenu() const { return m_documentsMenu; }
+    // The drop-down menu of the arrow next to a button (AcceptArrow, StartArrow, CompleteArrow).
+    QMenu* arrowMenu(int arrow) const;
+    QLineEdit* clientGroupBox() const { return m_clientGroupBox; }
+    QLabel* userNameLabel() const { return m_userName; }
+    TSkinImage* maximiseImage() const { return m_maximiseImage; }
+    TSkinImage* restoreImage() const { return m_restoreImage; }
+    TSkinImage* minimiseImage() const { return m_minimiseImage; }
+    QWidget* pageArea() const { return m_pageArea; }
+
+    // OrderCommandWindow
+    void prepareListForNewOrder() override;
+    void showOrderCard(CardPage page) override;
+    void showOrderList() override;
+    void focusClientBox() override;
+    bool isOrderCardShown() override;
+    void showClientGroupName(const QString& name) override;
+    std::optional<QString> askText(const QString& caption, const QString& prompt,
+                                   const QString& proposed) override;
+
+    // DataModuleEvents
+    void connected(const QString& status) override;
+    void disconnected(const QString& status) override;
+    void orderCountChanged(int count) override;
+    void currentOrderChanged(TDM& module, bool hasClientGroup) override;
+    int loggedInUserId() override;
+    bool selectedTechnician(int& id, QString& name) override;
+
+Q_SIGNALS:
+    // "Вихід з профілю": the login logs the user out.
+    void logOutRequested();
+    // The window was closed: the login window closes, which ends the program.
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTitle();
+    QWidget* buildListPage();
+    QWidget* buildCardPage();
+    void buildButtonRow(QWidget* row);
+    void buildMenus();
+    void registerTexts();
+    void setGridTitles();
+    void placeCaptionButtons();
+    void toggleMaximised();
+    void pageActivated(int number);
+    void cardPageActivated(int number);
+    void focusCardGrid();
+    void showCardHeading();
+    void runButton(int tag);
+    void runMenuCommand(OrderMenuCommand command);
+    void showArrowMenu(int arrow);
+    void updateArrowMenu(int arrow);
+    bool isAdministrator() const;
+
+    QuestionService& m_questions;
+    TDM* m_dm = nullptr;
+    std::unique_ptr<OrderCommands> m_commands;
+    TWindowChrome* m_chrome;
+    QLabel* m_userName = nullptr;
+    TSkinImage* m_minimiseImage = nullptr;
+    TSkinImage* m_maximiseImage = nullptr;
+    TSkinImage* m_restoreImage = nullptr;
+    QWidget* m_pageArea = nullptr;
+    QLabel* m_fileLabel = nullptr;
+    TTabStrip* m_pageTabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    TTabStrip* m_cardTabs = nullptr;
+    QStackedWidget* m_cardPages = nullptr;
+    TCustomTabControl* m_stateTabs = nullptr;
+    TCustomTabControl* m_flagTabs = nullptr;
+    TCustomTabControl* m_partsTabs = nullptr;
+    QTableView* m_orderGrid = nullptr;
+    QTableView* m_cycleGrid = nullptr;
+    QTableView* m_worksGrid = nullptr;
+    QTableView* m_partsGrid = nullptr;
+    DatasetModel* m_orderModel = nullptr;
+    QLineEdit* m_clientGroupBox = nullptr;
+    QLabel* m_cardHeading = nullptr;
+    QLabel* m_rowCount = nullptr;
+    QLabel* m_statusLine = nullptr;
+    QWidget* m_buttonRow = nullptr;
+    QList<TSkinButton*> m_rowButtons;
+    TSkinButton* m_documentsButton = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_documentsMenu = nullptr;
+    QList<QMenu*> m_arrowMenus; // by arrow: accept, start, complete
+    QAction* m_usersItem = nullptr;
+    QList<QAction*> m_commandItems;
+    QRect m_restoredBounds;
+    bool m_maximised = false;
+};
+
+} // namespace mendora

@@ -1,0 +1,206 @@
+#include "app/order_grid_delegate.h"
+
+#include "clients/client_group_cache.h"
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "ui/skin_artwork.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QPainter>
+
+namespace mendora {
+
+namespace {
+
+int stateIcon(int state)
+{
+    switch (state) {
+    case 1:
+        return skin::StateAccepted;
+    case 2:
+        return skin::StateInRepair;
+    case 4:
+        return skin::StateCompleted;
+    case 5:
+        return skin::StateIssued;
+    case 7:
+        return skin::StateOnCredit;
+    default:
+        return -1;
+    }
+}
+
+int partsIcon(qint64 flags)
+{
+    const qint64 status = flags >> 8;
+    if (status & 2)
+        return skin::FlagPartsInStock;
+    if (status & 1)
+        return skin::FlagPartsOrdered;
+    return skin::FlagPartsNeeded;
+}
+
+QColor rgbFromColumn(qint32 color)
+{
+    // Stored with red in the low byte.
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+} // namespace
+
+OrderIcons OrderRowIcons(int state, qint64 flags, bool administrator)
+{
+    OrderIcons icons;
+    icons.state = stateIcon(state);
+    if (flags <= 0)
+        return icons;
+    int flag = -1;
+    if (flags & 32)
+        flag = partsIcon(flags);
+    const std::pair<qint64, int> later[] = {{1, skin::FlagGuarantee},
+                                            {2, skin::FlagNewCost},
+                                            {4, skin::FlagNotDone},
+                                            {8, skin::FlagRefused}};
+    for (const auto& [bit, icon] : later) {
+        if (flags & bit)
+            flag = icon;
+    }
+    const bool overpaid = administrator && (flags & 128);
+    if (overpaid)
+        flag = skin::FlagOverpaid;
+    if (overpaid || (state != 5 && state != 7))
+        icons.flag = flag;
+    return icons;
+}
+
+OrderIcons CycleRowIcons(int state, qint64 cycleFlags, qint64 orderFlags)
+{
+    OrderIcons icons;
+    icons.state = stateIcon(state);
+    if (cycleFlags & 8)
+        icons.flag = skin::FlagRefused;
+    else if (cycleFlags & 4)
+        icons.flag = skin::FlagNotDone;
+    else if (cycleFlags & 2)
+        icons.flag = skin::FlagNewCost;
+    else if (cycleFlags & 1)
+        icons.flag = skin::FlagGuarantee;
+    else if (orderFlags & 32)
+        icons.flag = partsIcon(orderFlags);
+    return icons;
+}
+
+OrderGridDelegate::OrderGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const DatasetModel*>(index.model());
+    const Dataset* rows = model ? model->dataset() : nullptr;
+    const QString field = model ? model->fieldAt(index.column()).toLower() : QString();
+    if (!rows || !field.startsWith(QLatin1String("visual"))) {
+        const QVariant value = index.data(Qt::EditRole);
+        if (value.metaType().id() != QMetaType::QDate) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // Dates as the desk writes them.
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text = value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        return;
+    }
+    // The background and selection as for any cell, without text.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (style)
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    const int row = index.row();
+    const auto valueOf = [&](const char* name) {
+        const int f = rows->fieldIndex(QString::fromLatin1(name));
+        return f >= 0 ? rows->valueAt(row, f) : QVariant();
+    };
+    const auto textOf = [&](const char* name) {
+        const int f = rows->fieldIndex(QString::fromLatin1(name));
+        return f >= 0 ? rows->textAt(row, f) : QString();
+    };
+    const auto dateOf = [&](const char* name) {
+        return valueOf(name).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    };
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor normal = selected ? option.palette.color(QPalette::HighlightedText)
+                                   : option.palette.color(QPalette::Text);
+    const QRect cell = option.rect;
+
+    const auto drawIcons = [&](const OrderIcons& icons) {
+        const TSkinImageList& states = skin::StateIcons();
+        const TSkinImageList& flags = skin::FlagIcons();
+        const QSize stateSize = states.size(icons.state);
+        const QSize flagSize = icons.flag >= 0 ? flags.size(icons.flag) : QSize();
+        const int total = stateSize.width() + (icons.flag >= 0 ? flagSize.width() + 2 : 0);
+        int x = cell.left() + (cell.width() - total) / 2;
+        if (icons.flag >= 0) {
+            flags.draw(*painter, QPoint(x, cell.top() + (cell.height() - flagSize.height()) / 2),
+                       icons.flag);
+            x += flagSize.width() + 2;
+        }
+        if (icons.state >= 0)
+            states.draw(*painter, QPoint(x, cell.top() + (cell.height() - stateSize.height()) / 2),
+                        icons.state);
+    };
+    const auto drawText = [&](const QString& text, const QColor& colour, Qt::Alignment align) {
+        painter->save();
+        painter->setPen(colour);
+        painter->setFont(option.font);
+        painter->drawText(cell.adjusted(4, 2, -4, 0), align | Qt::AlignTop, text);
+        painter->restore();
+    };
+
+    if (field == QLatin1String("visualstate")) {
+        if (!valueOf("statemain").isNull())
+            drawIcons(OrderRowIcons(valueOf("statemain").toInt(),
+                                    valueOf("stateextended").toLongLong(),
+                                    isAdministrator && isAdministrator()));
+    } else if (field == QLatin1String("visualstatemain")) {
+        drawIcons({stateIcon(valueOf("statemain").toInt()), -1});
+    } else if (field == QLatin1String("visualstateextended")) {
+        OrderIcons icons = CycleRowIcons(0, valueOf("stateextended").toLongLong(), 0);
+        icons.state = -1;
+        if (icons.flag >= 0)
+            drawIcons(icons);
+    } else if (field == QLatin1String("visualtherm")) {
+        const int state = valueOf("statemain").toInt();
+        const QDate from = state == 1 || state == 2 ? valueOf("daterec").toDate()
+                           : state == 4             ? valueOf("daterep").toDate()
+                                                    : QDate();
+        if (from.isValid())
+            drawText(QString::number(from.daysTo(QDate::currentDate())), normal, Qt::AlignHCenter);
+    } else if (field == QLatin1String("visualdaterecieve")) {
+        drawText(dateOf("daterec"), normal, Qt::AlignHCenter);
+    } else if (field == QLatin1String("visualimei")) {
+        const QString imei = textOf("imei");
+        drawText(imei, imei.size() < 15 ? QColor(0xFF, 0, 0) : normal, Qt::AlignLeft);
+    } else if (field == QLatin1String("visualclient")) {
+        const int group = valueOf("clntstate").toInt();
+        QColor colour = normal;
+        if (group > 0 && m_groups && !selected) {
+            const QColor groupColour = rgbFromColumn(ClientGroupColor(*m_groups, group));
+            // A white group colour would vanish on the grid's white rows.
+            if (groupColour != QColor(Qt::white))
+                colour = groupColour;
+        }
+        drawText(textOf("client"), colour, Qt::AlignLeft);
+    } else if (field == QLatin1String("visualnotify")) {
+        drawText(dateOf("datelastsms"), normal, Qt::AlignHCenter);
+    }
+}
+
+} // namespace mendora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <QStyledItemDelegate>
+
+namespace mendora {
+
+struct ClientGroupCache;
+
+// Draws the display columns of the order list and the cycle list (`visual...`) from the
+// stored columns of the row: state and flag icons, days in the state, the acceptance date,
+// the IMEI in red when short, the client in its group's colour. Dates are written dd.MM.yyyy.
+class OrderGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit OrderGridDelegate(QObject* parent = nullptr);
+
+    // The client groups whose colours the client column takes, and whether the user holds
+    // the administrator mask (the overpaid icon is theirs alone).
+    void setClientGroups(const ClientGroupCache* groups) { m_groups = groups; }
+    std::function<bool()> isAdministrator;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    const ClientGroupCache* m_groups = nullptr;
+};
+
+// The icons of an order or a cycle: the state icon's index (-1 for none) and the flag
+// icon's index (-1 for none).
+struct OrderIcons
+{
+    int state = -1;
+    int flag = -1;
+};
+// For an order row: its statemain and stateextended.
+OrderIcons OrderRowIcons(int state, qint64 flags, bool administrator);
+// For a cycle row: the cycle's statemain and flags and the order's flags.
+OrderIcons CycleRowIcons(int state, qint64 cycleFlags, qint64 orderFlags);
+
+} // namespace mendora

@@ -1,0 +1,167 @@
+// Saves pictures of the main window for review: the order list with a few orders and the
+// order card, at 100 % and 200 % scale. Needs the test server (MENDORA_TEST_SERVER_DIR).
+//
+//     mendora_main_form_screenshots <folder>
+
+#include "app/main_form.h"
+#include "app/order_messages.h"
+#include "data/data_module.h"
+#include "locale/locales.h"
+#include "locale/program_messages.h"
+#include "support/test_server.h"
+#include "ui/scripted_questions.h"
+#include "users/db_user.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QTextStream>
+
+using namespace mendora;
+
+namespace {
+
+bool save(QWidget& widget, const QString& folder, const QString& name)
+{
+    QApplication::processEvents();
+    for (const int scale : {1, 2}) {
+        QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        widget.render(&image);
+        const QString file =
+            QDir(folder).filePath(name + (scale == 1 ? QString() : QStringLiteral("@2x")) + ".png");
+        if (!image.save(file))
+            return false;
+        QTextStream(stdout) << file << Qt::endl;
+    }
+    return true;
+}
+
+QString daysAgo(int days)
+{
+    return QDate::currentDate().addDays(-days).toString(Qt::ISODate);
+}
+
+// A morning at the front desk: orders in every state, two client groups.
+void fillOrders(Connection& db)
+{
+    db.execute("INSERT INTO workers (id, name, login, active, userrole) VALUES "
+               "(1, 'Олександр Мельник', 'admin', 1, 323584), "
+               "(2, 'Ірина Бондар', 'desk', 1, 1), (3, 'Тарас Кравчук', 'tech', 1, 2)");
+    db.execute("INSERT INTO clientscategorys (id, name, color) VALUES "
+               "(1, 'Постійні', 32768), (2, 'Корпоративні', 12615680)");
+    struct Order
+    {
+        int state;
+        int flags;
+        int received;
+        int repaired;
+        const char* client;
+        int group;
+        const char* type;
+        const char* model;
+        const char* imei;
+        const char* contacts;
+        int notified; // days ago, -1 for never
+    } orders[] = {
+        {1, 0, 0, -1, "Шевченко Андрій", 1, "Телефон", "Samsung Galaxy A52", "356938035643809",
+         "067 214 55 10", -1},
+        {1, 1, 1, -1, "Коваленко Марія", 0, "Телефон", "Apple iPhone 11", "353270109812345",
+         "050 387 12 44", -1},
+        {2, 2, 3, -1, "ТОВ «Дніпро-Логістик»", 2, "Телефон", "Xiaomi Redmi Note 10",
+         "868512043991276", "056 770 30 30", -1},
+        {2, 32 | (1 << 8), 6, -1, "Бондаренко Олег", 0, "Планшет", "Lenovo Tab M10", "8640310",
+         "093 118 40 07", -1},
+        {4, 0, 8, 2, "Ткаченко Наталія", 1, "Телефон", "Nokia G21", "357812110034562",
+         "068 905 77 31", 1},
+        {4, 4, 9, 1, "Мороз Віктор", 0, "Телефон", "Motorola Moto G31", "359847220087213",
+         "099 441 26 85", 0},
+        {7, 0, 15, 10, "Лисенко Ганна", 0, "Телефон", "Huawei P30 Lite", "861234045678912",
+         "063 502 18 90", 9},
+        {5, 0, 21, 16, "Кравченко Дмитро", 1, "Телефон", "Samsung Galaxy S20 FE", "352145118876540",
+         "067 330 64 22", 14},
+    };
+    int id = 0;
+    for (const Order& o : orders) {
+        ++id;
+        db.execute(
+            QStringLiteral(
+                "INSERT INTO maindatabase (id, docnum, statemain, stateextended, pstate, "
+                "daterec, daterep, client, clntstate, contacts, devicetype, devicename, "
+                "imei, datelastsms, cost3) VALUES (%1, %2, %3, %4, 1, '%5', %6, '%7', %8, "
+                "'%9', '%10', '%11', '%12', %13, %14)")
+                .arg(id)
+                .arg(1240 + id)
+                .arg(o.state)
+                .arg(o.flags)
+                .arg(daysAgo(o.received))
+                .arg(o.repaired < 0 ? QStringLiteral("NULL") : u'\'' + daysAgo(o.repaired) + u'\'')
+                .arg(QString::fromUtf8(o.client).replace(u'\'', QStringLiteral("''")))
+                .arg(o.group)
+                .arg(QString::fromUtf8(o.contacts), QString::fromUtf8(o.type),
+                     QString::fromUtf8(o.model), QString::fromUtf8(o.imei))
+                .arg(o.notified < 0 ? QStringLiteral("NULL") : u'\'' + daysAgo(o.notified) + u'\'')
+                .arg(o.state >= 4 ? 650 + 90 * id : 0));
+        db.execute(QStringLiteral("INSERT INTO mobilefaults (id, idmobilerepair, idjobber, "
+                                  "datereceive, statemain, stateextended, faults, costrepair, "
+                                  "costpayed) VALUES (%1, %1, 2, '%2', %3, %4, '%5', %6, %7)")
+                       .arg(id)
+                       .arg(daysAgo(o.received))
+                       .arg(o.state)
+                       .arg(o.flags & 0xFF)
+                       .arg(QStringLiteral("Не заряджається, розбитий екран"))
+                       .arg(o.state >= 4 ? 650 + 90 * id : 0)
+                       .arg(o.state == 5 ? 650 + 90 * id : 0));
+        if (o.state >= 2)
+            db.execute(QStringLiteral("INSERT INTO mobileworks (idmobilefaults, idjobber, "
+                                      "jobbername, daterepair, works, costworks) VALUES (%1, 3, "
+                                      "'Тарас Кравчук', '%2', 'Заміна дисплейного модуля', %3)")
+                           .arg(id)
+                           .arg(daysAgo(o.repaired < 0 ? 0 : o.repaired))
+                           .arg(450 + 50 * id));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: mendora_main_form_screenshots <folder>" << Qt::endl;
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    Locales().LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE));
+    Locales().SetLanguageQuiet(1058);
+    RegisterProgramMessages(Locales());
+    RegisterOrderCommandMessages(Locales());
+
+    test::ScratchDatabase db(false);
+    fillOrders(db.connection());
+
+    ScriptedQuestions questions;
+    TMainForm form(questions);
+    TDM dm(&form);
+    form.BindDataModule(dm);
+    dm.Connect(db.params());
+    dm.OpenAfterLogin();
+    CurrentUser().LoadFromRow({"1", "admin", "Олександр Мельник", "0", "323584"});
+    form.ConfigureAfterLogin();
+    form.move(0, 0);
+    form.show();
+    dm.ZTable110->locate(QStringLiteral("id"), 3);
+
+    bool ok = save(form, folder, QStringLiteral("main_window_orders"));
+    form.SelectTab(TMainForm::CardTab);
+    ok = save(form, folder, QStringLiteral("main_window_card")) && ok;
+    form.SelectTab(TMainForm::RepairTab);
+    ok = save(form, folder, QStringLiteral("main_window_card_repair")) && ok;
+    form.SelectTab(TMainForm::ListTab);
+    Locales().SetLanguage(1033);
+    ok = save(form, folder, QStringLiteral("main_window_orders_english")) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,384 @@
+#include "app/main_form.h"
+#include "data/data_module.h"
+#include "data/dataset.h"
+#include "locale/locales.h"
+#include "settings/application_settings.h"
+#include "support/test_server.h"
+#include "ui/custom_tab_control.h"
+#include "ui/image_tab.h"
+#include "ui/scripted_questions.h"
+#include "ui/skin_button.h"
+#include "ui/skin_image.h"
+#include "ui/tab_strip.h"
+#include "ui/window_chrome.h"
+#include "users/db_user.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace mendora;
+
+namespace {
+
+// Users by their role.
+const TDBUser::TRow Administrator{"1", "admin", "Адмін", "0", "323584"};
+const TDBUser::TRow Technician{"3", "tech", "Майстер", "0", "2"};
+const TDBUser::TRow SeniorTechnician{"4", "senior", "Старший", "0", "262146"};
+
+// Everything of an object's tab strips that a click could change.
+QString tabState(const TTabStrip* strip)
+{
+    QString state =
+        strip->property("tag").toString() + u'|' + QString::number(strip->pages()->currentIndex());
+    for (const TImageTab* tab : strip->findChildren<TImageTab*>())
+        state += u'|' + tab->property("tag").toString();
+    return state;
+}
+
+} // namespace
+
+class MainFormTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::ScratchDatabase> db;
+    std::unique_ptr<ScriptedQuestions> questions;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TDM> dm;
+
+    void logIn(const TDBUser::TRow& row)
+    {
+        CurrentUser().LoadFromRow(row);
+        form->ConfigureAfterLogin();
+    }
+
+    int cycleMemoCount(const QString& memo)
+    {
+        return db->connection()
+            .queryValue(QStringLiteral("SELECT COUNT(*) FROM mobilefaults WHERE memos = '%1'")
+                            .arg(memo)
+                            .toUtf8())
+            .toInt();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Locales().SetLanguageQuiet(1058);
+        ApplicationSettings().CheckUncompletedDocuments = false;
+        db = std::make_unique<test::ScratchDatabase>(false);
+        db->connection().execute("INSERT INTO workers (id, name, login, active, userrole) VALUES "
+                                 "(1, 'Адмін', 'admin', 1, 323584), (3, 'Майстер', 'tech', 1, 2), "
+                                 "(4, 'Старший', 'senior', 1, 262146)");
+        db->connection().execute(
+            "INSERT INTO maindatabase (id, docnum, statemain, stateextended, client, devicename, "
+            "imei, daterec) VALUES (1, 101, 1, 0, 'Іваненко Петро', 'Samsung A52', "
+            "'356789012345678', '2026-12-01'), (2, 102, 2, 0, 'Коваль Олена', 'Xiaomi Redmi 9', "
+            "'35123', '2026-12-05')");
+        db->connection().execute(
+            "INSERT INTO mobilefaults (id, idmobilerepair, statemain, memos) VALUES "
+            "(10, 1, 1, 'перший'), (11, 1, 1, 'другий'), (20, 2, 2, 'третій')");
+        questions = std::make_unique<ScriptedQuestions>();
+        form = std::make_unique<TMainForm>(*questions);
+        dm = std::make_unique<TDM>(form.get());
+        form->BindDataModule(*dm);
+        dm->Connect(db->params());
+        dm->OpenAfterLogin();
+        logIn(Administrator);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        dm.reset();
+        questions.reset();
+        db.reset();
+        CurrentUser().Clear();
+    }
+
+    void theOrderGridShowsTheOrdersUnderTheirTitles()
+    {
+        QAbstractItemModel* model = form->orderGrid()->model();
+        QCOMPARE(model->rowCount(), 2);
+        QStringList titles;
+        for (int c = 0; c < model->columnCount(); ++c)
+            titles << model->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"Док.", "Статус", "Термін", "Прийнято", "IMEI", "Модель",
+                                      "Клієнт", "Тип", "Пов."}));
+        QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("102"));
+        QCOMPARE(model->index(1, 5).data().toString(), QStringLiteral("Xiaomi Redmi 9"));
+        // The grid's current row is the dataset's.
+        form->orderGrid()->setCurrentIndex(model->index(1, 0));
+        QCOMPARE(dm->ZTable110->value(QStringLiteral("id")).toInt(), 2);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Mendora - Ремонт мобільних телефонів"));
+    }
+
+    // F5 in the order grid reads the orders again and keeps the current one.
+    void f5RefreshesTheOrdersKeepingTheCurrentOne()
+    {
+        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 2));
+        db->connection().execute("INSERT INTO maindatabase (id, docnum, statemain) VALUES "
+                                 "(3, 103, 1)");
+        QCOMPARE(form->orderGrid()->model()->rowCount(), 2);
+        QTest::keyClick(form->orderGrid(), Qt::Key_F5);
+        QCOMPARE(form->orderGrid()->model()->rowCount(), 3);
+        QCOMPARE(dm->ZTable110->value(QStringLiteral("id")).toInt(), 2);
+        QCOMPARE(form->orderGrid()->currentIndex().row(), dm->ZTable110->currentRow());
+    }
+
+    // After a language switch the titles, tabs and buttons speak the new language.
+    void theLanguageSwitchRenamesTheWindow()
+    {
+        TLocales& locales = Locales();
+        QVERIFY(locales.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
+        locales.SetLanguage(1033);
+        QCOMPARE(form->orderGrid()->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Doc."));
+        QCOMPARE(form->rowButton(TMainForm::AcceptButton)->text(), QStringLiteral("Accept"));
+        QCOMPARE(form->findChild<TTitleStrip*>()->titleLabel()->text(), QStringLiteral("Mendora"));
+        // The tabs are refitted to the new captions and do not overlap.
+        const TCustomTabControl* tabs = form->stateTabs();
+        for (int i = 1; i < tabs->count(); ++i)
+            QVERIFY(tabs->tab(i).Panel->x() > tabs->tab(i - 1).Panel->geometry().right());
+        locales.SetLanguage(1058);
+        QCOMPARE(form->rowButton(TMainForm::AcceptButton)->text(), QStringLiteral("Прийняти"));
+    }
+
+    // A click on the active tab of any strip changes nothing.
+    void clickingTheActiveTabChangesNothing()
+    {
+        for (TTabStrip* strip : {form->pageTabs(), form->cardTabs()}) {
+            const QString before = tabState(strip);
+            QSignalSpy activated(strip, &TTabStrip::tabActivated);
+            TImageTab* active = strip->tab(strip->activeNumber());
+            QTest::mouseClick(active, Qt::LeftButton);
+            QCOMPARE(tabState(strip), before);
+            QCOMPARE(activated.count(), 0);
+        }
+        for (TCustomTabControl* tabs : {form->stateTabs(), form->flagTabs(), form->partsTabs()}) {
+            tabs->setCurrentIndex(1);
+            QSignalSpy changed(tabs, &TCustomTabControl::currentChanged);
+            QTest::mouseClick(tabs->tab(1).Panel, Qt::LeftButton);
+            QCOMPARE(changed.count(), 0);
+            QCOMPARE(tabs->currentIndex(), 1);
+            QTest::mouseClick(tabs->tab(0).Panel, Qt::LeftButton);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(tabs->currentIndex(), 0);
+        }
+        // The icon numbers of the state and flag tabs.
+        QCOMPARE(form->stateTabs()->tab(4).Icon, 6);
+        QCOMPARE(form->stateTabs()->tab(5).Icon, 4);
+        QCOMPARE(form->flagTabs()->tab(3).Icon, 5);
+        QCOMPARE(form->flagTabs()->tab(6).Icon, 7);
+    }
+
+    // A click on the other tab switches the page and the tags.
+    void tabTagsFollowTheActiveTab()
+    {
+        QTest::mouseClick(form->pageTabs()->tab(TMainForm::CardTab), Qt::LeftButton);
+        QCOMPARE(form->pageTabs()->property("tag").toInt(), 101);
+        QCOMPARE(form->pageTabs()->tab(TMainForm::CardTab)->property("tag").toInt(), 1020);
+        QCOMPARE(form->pageTabs()->tab(TMainForm::ListTab)->property("tag").toInt(), 1011);
+        QTest::mouseClick(form->cardTabs()->tab(TMainForm::RepairTab), Qt::LeftButton);
+        QCOMPARE(form->cardTabs()->property("tag").toInt(), 201);
+        QCOMPARE(form->focusWidget(), form->worksGrid());
+        QTest::mouseClick(form->cardTabs()->tab(TMainForm::PartsTab), Qt::LeftButton);
+        QCOMPARE(form->focusWidget(), form->partsGrid());
+    }
+
+    void theCardOpensTheCyclesAndTheListPostsAndClosesThem()
+    {
+        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
+        form->SelectTab(TMainForm::CardTab);
+        QVERIFY(form->isOrderCardShown());
+        for (Dataset* d : {dm->ZTable111, dm->ZTable112, dm->ZTable115})
+            QVERIFY(d->isOpen());
+        // The latest cycle is current, and the cycle grid has the focus.
+        QCOMPARE(dm->ZTable111->value(QStringLiteral("id")).toInt(), 11);
+        QCOMPARE(form->focusWidget(), form->cycleGrid());
+        QCOMPARE(form->clientGroupBox()->text(), QStringLiteral("Клієнт"));
+
+        // Pending edits of the cycle and of the order are posted on the way back.
+        dm->ZTable111->edit();
+        dm->ZTable111->setValue(QStringLiteral("memos"), QStringLiteral("змінено"));
+        dm->ZTable110->edit();
+        dm->ZTable110->setValue(QStringLiteral("contacts"), QStringLiteral("067 123 45 67"));
+        QTest::mouseClick(form->pageTabs()->tab(TMainForm::ListTab), Qt::LeftButton);
+        QVERIFY(!form->isOrderCardShown());
+        for (Dataset* d : {dm->ZTable111, dm->ZTable112, dm->ZTable115})
+            QVERIFY(!d->isOpen());
+        QVERIFY(dm->ZTable110->isOpen());
+        QVERIFY(!dm->ZTable110->isEditing());
+        QCOMPARE(cycleMemoCount(QStringLiteral("змінено")), 1);
+        QCOMPARE(db->connection().queryValue("SELECT contacts FROM maindatabase WHERE id = 1"),
+                 QByteArray("067 123 45 67"));
+        QCOMPARE(form->focusWidget(), form->orderGrid());
+    }
+
+    // The card of an empty list, and the card before anyone logged in, show nothing.
+    void theCardWithoutOrdersStaysEmpty()
+    {
+        db->connection().execute("DELETE FROM maindatabase");
+        dm->ZTable110->refresh();
+        form->SelectTab(TMainForm::CardTab);
+        QCOMPARE(form->cycleGrid()->model()->rowCount(), 0);
+        form->SelectTab(TMainForm::ListTab);
+
+        dm->CloseAll();
+        form->SelectTab(TMainForm::CardTab);
+        QVERIFY(!dm->ZTable111->isOpen());
+        form->SelectTab(TMainForm::ListTab);
+        Q_EMIT form->rowButton(TMainForm::IssueButton)->clicked();
+        QVERIFY(questions->asked().isEmpty());
+    }
+
+    // The arrow of "Ремонтувати" is only for administrators and holders of 0x40002; without it
+    // "Завершити" and the buttons after it move left by its width.
+    void theButtonRowClosesUpOverAHiddenArrow()
+    {
+        const auto places = [this] {
+            QList<int> x;
+            for (int i = 0; i < TMainForm::RowButtonCount; ++i)
+                x << form->rowButton(i)->placeholder()->x();
+            return x;
+        };
+        const QList<int> administrator = places();
+        QCOMPARE(administrator.first(), 98);
+        QVERIFY(form->rowButton(TMainForm::StartArrow)->isVisible());
+        const int arrowWidth = form->rowButton(TMainForm::StartArrow)->placeholder()->width();
+
+        logIn(Technician);
+        QVERIFY(!form->rowButton(TMainForm::StartArrow)->isVisible());
+        const QList<int> technician = places();
+        for (int i = TMainForm::AcceptButton; i <= TMainForm::StartButton; ++i)
+            QCOMPARE(technician[i], administrator[i]);
+        for (int i = TMainForm::CompleteButton; i < TMainForm::RowButtonCount; ++i)
+            QCOMPARE(technician[i], administrator[i] - arrowWidth);
+
+        logIn(SeniorTechnician);
+        QVERIFY(form->rowButton(TMainForm::StartArrow)->isVisible());
+        QCOMPARE(places(), administrator);
+    }
+
+    // The buttons run the order commands: "Прийняти" asks before accepting.
+    void theButtonsRunTheOrderCommands()
+    {
+        questions->answer(MessageResult::No);
+        Q_EMIT form->rowButton(TMainForm::AcceptButton)->clicked();
+        QCOMPARE(questions->asked().size(), 1);
+        QCOMPARE(questions->asked().at(0).text, QStringLiteral("Прийняти новий телефон?"));
+
+        questions->answer(MessageResult::Yes);
+        Q_EMIT form->rowButton(TMainForm::AcceptButton)->clicked();
+        QCOMPARE(db->connection().queryValue("SELECT MAX(docnum) FROM maindatabase"),
+                 QByteArray("103"));
+        // The new order is shown on the card's first sub-page.
+        QVERIFY(form->isOrderCardShown());
+        QCOMPARE(form->cardTabs()->activeNumber(), TMainForm::FaultsTab);
+        QCOMPARE(form->loggedInUserId(), 1);
+    }
+
+    void menusOfferEveryItemAndDisableThoseWithoutWindows()
+    {
+        const auto items = [](QMenu* menu) {
+            QStringList texts;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    texts << action->text();
+            }
+            return texts;
+        };
+        QCOMPARE(items(form->fileMenu()),
+                 (QStringList{"Користувачі", "Склад", "Профіль", "Закрити"}));
+        QCOMPARE(items(form->documentsMenu()),
+                 (QStringList{"Документ про прийом", "Гарантія на работу", "Акт виконаних робіт",
+                              "Звіти", "Статистика"}));
+        QMenu* reports = form->documentsMenu()->actions().at(4)->menu();
+        QVERIFY(reports);
+        QCOMPARE(items(reports), (QStringList{"По виконаним роботам", "Спрощенний"}));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!form->documentsMenu()->actions().at(i)->isEnabled());
+        // A disabled item does nothing when triggered anyway.
+        form->documentsMenu()->actions().at(0)->trigger();
+
+        QVERIFY(form->fileMenu()->actions().at(0)->isVisible());
+        logIn(Technician);
+        QVERIFY(!form->fileMenu()->actions().at(0)->isVisible());
+
+        QCOMPARE(items(form->arrowMenu(TMainForm::AcceptArrow)),
+                 (QStringList{"Прийняти новий телефон клієнта", "Узгодити вартість ремонту"}));
+        QCOMPARE(items(form->arrowMenu(TMainForm::CompleteArrow)).first(),
+                 QStringLiteral("Нова вартість ремонту"));
+
+        // "Вихід з профілю" asks the login to log out.
+        QSignalSpy logOut(form.get(), &TMainForm::logOutRequested);
+        form->fileMenu()->actions().at(2)->menu()->actions().at(1)->trigger();
+        QCOMPARE(logOut.count(), 1);
+    }
+
+    void closingAsksFirstAndThenEndsTheProgram()
+    {
+        QSignalSpy closed(form.get(), &TMainForm::closed);
+        bool allow = false;
+        form->canClose = [&allow] { return allow; };
+        form->fileMenu()->actions().last()->trigger();
+        QVERIFY(form->isVisible());
+        QCOMPARE(closed.count(), 0);
+        allow = true;
+        form->fileMenu()->actions().last()->trigger();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    // Maximising keeps a window of the right half in the right half, at full height.
+    void maximiseKeepsTheSideAndRestoreGoesBack()
+    {
+        const QRect workArea = form->screen()->availableGeometry();
+        form->setMinimumSize(0, 0);
+        const QRect right(workArea.right() - 400, workArea.top() + 50, 300, 200);
+        form->setGeometry(right);
+        form->Maximise();
+        QVERIFY(form->isMaximisedByProgram());
+        QCOMPARE(form->geometry(), QRect(workArea.left() + workArea.width() - 300, workArea.top(),
+                                         300, workArea.height()));
+        QVERIFY(form->restoreImage()->isVisible());
+        QVERIFY(!form->maximiseImage()->isVisible());
+        form->Restore();
+        QCOMPARE(form->geometry(), right);
+        QVERIFY(form->maximiseImage()->isVisible());
+
+        // A double click on the title bar toggles.
+        QTest::mouseDClick(form->findChild<TTitleStrip*>(), Qt::LeftButton, {}, QPoint(200, 10));
+        QVERIFY(form->isMaximisedByProgram());
+        QCOMPARE(form->x(), workArea.left() + workArea.width() - 300);
+        QTest::mouseDClick(form->findChild<TTitleStrip*>(), Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(form->geometry(), right);
+
+        // A double click on the bottom border maximises.
+        QTest::mouseDClick(form.get(), Qt::LeftButton, {}, QPoint(150, form->height() - 2));
+        QVERIFY(form->isMaximisedByProgram());
+        QCOMPARE(form->height(), workArea.height());
+    }
+
+    // The caption images stay at the right edge and the page area fills the window.
+    void resizingKeepsTheCaptionButtonsAtTheRightEdge()
+    {
+        form->resize(900, 600);
+        TTitleStrip* strip = form->findChild<TTitleStrip*>();
+        QCOMPARE(strip->closeImage()->geometry().right(), 900 - 2);
+        QCOMPARE(form->maximiseImage()->geometry().right(), strip->closeImage()->x() - 2);
+        QCOMPARE(form->minimiseImage()->geometry().right(), form->maximiseImage()->x() - 2);
+        QCOMPARE(form->pageArea()->size(), QSize(893, 569));
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"
