@@ -4,6 +4,7 @@
 #include "users/access_matrix.h"
 #include "users/login_check.h"
 #include "users/password_change.h"
+#include "users/user_role_edit.h"
 #include "users/visual_rights.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,43 @@ TEST(PasswordChange, AUserAddedWithoutAPasswordCannotLogInUntilOneIsSet)
     SetUserPassword(workers, "Secret");
     EXPECT_TRUE(PasswordIsSet(workers.value(QStringLiteral("hashpassword")).toString()));
     EXPECT_EQ(CheckLogin(c, "new", "SECRET").Outcome, TLoginOutcome::LoggedIn);
+}
+
+TEST(AccessMatrix, ClicksArePostedToTheRowAndLoadBack)
+{
+    test::ScratchDatabase db(false);
+    Connection& c = db.connection();
+    c.execute("INSERT INTO workers (name, login, hashpassword, rights, userrole, active) VALUES "
+              "('Clerk', 'clerk', '0', 0, 65537, 1), ('Boss', 'boss', '255', 7, 323584, 1)");
+    Dataset workers(c);
+    workers.setTable(QStringLiteral("workers"));
+    workers.open();
+    const auto stored = [&](const char* login) {
+        return c.queryValue(QByteArray("SELECT userrole FROM workers WHERE login = '") + login +
+                            '\'');
+    };
+
+    ASSERT_TRUE(workers.locate(QStringLiteral("login"), QStringLiteral("clerk")));
+    TAccessTicks ticks = LoadAccessTicks(workers);
+    EXPECT_EQ(Describe(ticks), "1");
+    ticks = ApplyAccessClick(ticks, 2, true); // box 3
+    ticks = ApplyAccessClick(ticks, 1, true); // box 2
+    StoreAccessTicks(workers, ticks);
+    EXPECT_EQ(workers.state(), DatasetState::Browse);
+    EXPECT_EQ(stored("clerk"), QByteArray::number(0x20001 | 0x10002));
+    // The scope bits are shared by both areas, so the stored mask also holds boxes 1 and 4.
+    EXPECT_EQ(Describe(LoadAccessTicks(workers)), "1234");
+
+    ticks = ApplyAccessClick(ticks, FullAdministratorBox, true);
+    StoreAccessTicks(workers, ticks);
+    EXPECT_EQ(stored("clerk"), "323584");
+
+    // Unticking every box leaves a user without roles.
+    StoreAccessTicks(workers, ApplyAccessClick(ticks, FullAdministratorBox, false));
+    EXPECT_EQ(stored("clerk"), "0");
+    EXPECT_EQ(Describe(LoadAccessTicks(workers)), "-");
+    EXPECT_EQ(CheckLogin(c, "boss", "").User.UserRole, 0x4F000u);
+
+    ASSERT_TRUE(workers.locate(QStringLiteral("login"), QStringLiteral("boss")));
+    EXPECT_EQ(Describe(LoadAccessTicks(workers)), "7");
 }
