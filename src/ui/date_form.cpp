@@ -28,7 +28,10 @@ TDateForm::TDateForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setSelectedDate(QDate::currentDate());
-    m_calendar->setFont(skin::MessageFont());
+    // Small enough that all seven columns fit the designed width.
+    QFont font = skin::MessageFont();
+    font.setPixelSize(10);
+    m_calendar->setFont(font);
     // The calendar sits inside the skin's frame below the title strip.
     m_calendar->setGeometry(2, TitleStripHeight, DesignedSize.width() - 4,
                             DesignedSize.height() - TitleStripHeight - 2);

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 
@@ -75,6 +76,23 @@ private Q_SLOTS:
         doubleClickDay(form, day);
         form.ShowCalendar();
         QCOMPARE(form.calendar()->selectedDate(), day);
+    }
+
+    // The button's screen position reaches the placement: a button at the bottom of the
+    // work area gets the calendar right above it.
+    void opensAboveAButtonAtTheBottomOfTheScreen()
+    {
+        const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget window;
+        window.setGeometry(workArea.left() + 50, workArea.bottom() - 60, 200, 40);
+        auto* button = new QWidget(&window);
+        button->setGeometry(30, 10, 21, 21);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TDateForm form;
+        form.PlaceUnder(button);
+        const QPoint buttonTopLeft = button->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(form.pos(), QPoint(buttonTopLeft.x(), buttonTopLeft.y() - form.height()));
     }
 
     void closingLeavesTheField_data()
