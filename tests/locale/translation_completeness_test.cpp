@@ -4,6 +4,7 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
+#include "ui/date_form.h"
 #include "ui/message_dialog.h"
 #include "users/login_form.h"
 #include "ui/scripted_questions.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
         // Windows register their texts when they are created; create each one here as it
         // joins the program.
         TMessageDlgForm messageDialog;
+        TDateForm dateForm;
         TLoginForm loginForm;
         ScriptedQuestions questions;
         TMainForm mainForm(questions);

@@ -7,6 +7,7 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "ui/custom_tab_control.h"
+#include "ui/date_form.h"
 #include "ui/image_tab.h"
 #include "ui/message_dialog.h"
 #include "ui/skin_artwork.h"
@@ -17,6 +18,7 @@
 #include "ui/window_chrome.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -261,6 +263,11 @@ int main(int argc, char* argv[])
     }
     KitWindow window;
     ok = save(window, folder, QStringLiteral("kit_window")) && ok;
+    TDateForm calendar;
+    // As a Ukrainian desk shows it, whatever the locale of the machine taking the picture.
+    calendar.calendar()->setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    calendar.calendar()->setSelectedDate(QDate(2024, 3, 15));
+    ok = save(calendar, folder, QStringLiteral("date_form")) && ok;
     SkinSheet sheet;
     ok = save(sheet, folder, QStringLiteral("skin_sheet")) && ok;
     return ok ? 0 : 1;

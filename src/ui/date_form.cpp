@@ -1,0 +1,95 @@
+#include "ui/date_form.h"
+
+#include "locale/text_registration.h"
+#include "ui/date_form_placement.h"
+#include "ui/skin_palette.h"
+#include "ui/window_chrome.h"
+#include "ui/window_mover.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+
+namespace mendora {
+
+TDateForm::TDateForm(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("DateForm"));
+    setWindowTitle(QStringLiteral("Календар"));
+    resize(DesignedSize);
+    m_chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false});
+    m_chrome->layout();
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("Calendar"));
+    m_calendar->setGridVisible(false);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setSelectedDate(QDate::currentDate());
+    // Small enough that all seven columns fit the designed width.
+    QFont font = skin::MessageFont();
+    font.setPixelSize(10);
+    m_calendar->setFont(font);
+    // The calendar sits inside the skin's frame below the title strip.
+    m_calendar->setGeometry(2, TitleStripHeight, DesignedSize.width() - 4,
+                            DesignedSize.height() - TitleStripHeight - 2);
+    QPalette palette = m_calendar->palette();
+    palette.setColor(QPalette::Highlight, skin::CurrentRow);
+    palette.setColor(QPalette::HighlightedText, skin::ActiveTabText);
+    palette.setColor(QPalette::AlternateBase, skin::WindowBlue);
+    palette.setColor(QPalette::ButtonText, skin::TitleText);
+    m_calendar->setPalette(palette);
+
+    // Enter on a day picks it as a double-click does.
+    connect(m_calendar, &QCalendarWidget::activated, this, &TDateForm::choose);
+
+    TextRegistration().windowTitle(this);
+    RegisterProgramWindow(this);
+}
+
+void TDateForm::PlaceUnder(const QWidget* button)
+{
+    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QScreen* screen = button->screen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect(onScreen.topLeft(), size());
+    move(PlaceUnderButton(onScreen, size(), workArea));
+}
+
+void TDateForm::ShowCalendar()
+{
+    show();
+    raise();
+    activateWindow();
+    m_calendar->setFocus();
+}
+
+void TDateForm::choose(QDate date)
+{
+    QLineEdit* target = m_target;
+    if (target) {
+        target->setText(QLocale::system().toString(date, QLocale::ShortFormat));
+        target->setFocus();
+    }
+    close();
+}
+
+bool TDateForm::event(QEvent* event)
+{
+    // Clicking anywhere else closes the calendar, as a drop-down does.
+    if (event->type() == QEvent::WindowDeactivate && isVisible())
+        close();
+    return QWidget::event(event);
+}
+
+void TDateForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace mendora
