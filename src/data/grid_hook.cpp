@@ -38,8 +38,8 @@ bool GridHook::eventFilter(QObject* watched, QEvent* event)
 void GridHook::deleteRow()
 {
     if (!m_isAdministrator || !m_isAdministrator()) {
-        m_questions->ask(Locales().TranslateMessage(messages::NoAccessRights),
-                         MessageKind::Warning, OkButton);
+        m_questions->ask(Locales().TranslateMessage(messages::NoAccessRights), MessageKind::Warning,
+                         OkButton);
         return;
     }
     if (m_questions->ask(Locales().TranslateMessage(messages::DeleteRecordQuestion),

@@ -6,8 +6,8 @@
 #include "locale/text_hash.h"
 #include "ui/date_form.h"
 #include "ui/message_dialog.h"
-#include "users/login_form.h"
 #include "ui/scripted_questions.h"
+#include "users/login_form.h"
 
 #include <QRegularExpression>
 #include <QtTest>
