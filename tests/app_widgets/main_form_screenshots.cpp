@@ -9,6 +9,7 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "support/test_server.h"
+#include "support/widget_snapshot.h"
 #include "ui/scripted_questions.h"
 #include "users/db_user.h"
 
@@ -21,23 +22,6 @@
 using namespace mendora;
 
 namespace {
-
-bool save(QWidget& widget, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    for (const int scale : {1, 2}) {
-        QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(Qt::transparent);
-        widget.render(&image);
-        const QString file =
-            QDir(folder).filePath(name + (scale == 1 ? QString() : QStringLiteral("@2x")) + ".png");
-        if (!image.save(file))
-            return false;
-        QTextStream(stdout) << file << Qt::endl;
-    }
-    return true;
-}
 
 QString daysAgo(int days)
 {
@@ -155,13 +139,14 @@ int main(int argc, char* argv[])
     form.show();
     dm.ZTable110->locate(QStringLiteral("id"), 3);
 
-    bool ok = save(form, folder, QStringLiteral("main_window_orders"));
+    bool ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders"));
     form.SelectTab(TMainForm::CardTab);
-    ok = save(form, folder, QStringLiteral("main_window_card")) && ok;
+    ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_card")) && ok;
     form.SelectTab(TMainForm::RepairTab);
-    ok = save(form, folder, QStringLiteral("main_window_card_repair")) && ok;
+    ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_card_repair")) && ok;
     form.SelectTab(TMainForm::ListTab);
     Locales().SetLanguage(1033);
-    ok = save(form, folder, QStringLiteral("main_window_orders_english")) && ok;
+    ok =
+        test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders_english")) && ok;
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include "locale/locales.h"
 #include "locale/program_messages.h"
+#include "support/widget_snapshot.h"
 #include "ui/custom_tab_control.h"
 #include "ui/date_form.h"
 #include "ui/image_tab.h"
@@ -31,23 +32,13 @@ using namespace mendora;
 
 namespace {
 
+// The kit's windows are shown only while their picture is taken.
 bool save(QWidget& widget, const QString& folder, const QString& name)
 {
     widget.show();
-    QApplication::processEvents();
-    for (const int scale : {1, 2}) {
-        QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(Qt::transparent);
-        widget.render(&image);
-        const QString file =
-            QDir(folder).filePath(name + (scale == 1 ? QString() : QStringLiteral("@2x")) + ".png");
-        if (!image.save(file))
-            return false;
-        QTextStream(stdout) << file << Qt::endl;
-    }
+    const bool saved = test::SaveWidgetSnapshots(widget, folder, name);
     widget.hide();
-    return true;
+    return saved;
 }
 
 // Every image of the skin on one sheet.
