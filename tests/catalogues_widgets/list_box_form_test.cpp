@@ -52,6 +52,9 @@ void dismiss(TListBoxForm& form, const QString& how)
         QWidget* focused =
             form.textList()->isVisible() ? static_cast<QWidget*>(form.textList()) : form.grid();
         QTest::keyClick(focused, Qt::Key_Escape);
+    } else if (how == QLatin1String("leave")) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(form.textList(), &leave);
     } else {
         QEvent deactivate(QEvent::WindowDeactivate);
         QCoreApplication::sendEvent(&form, &deactivate);
@@ -121,6 +124,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("grid");
         QTest::newRow("text list, Escape") << QStringLiteral("escape") << false;
         QTest::newRow("text list, click elsewhere") << QStringLiteral("deactivate") << false;
+        QTest::newRow("text list, mouse leaves") << QStringLiteral("leave") << false;
         QTest::newRow("grid, Escape") << QStringLiteral("escape") << true;
         QTest::newRow("grid, click elsewhere") << QStringLiteral("deactivate") << true;
     }
