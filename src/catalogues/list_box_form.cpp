@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "data/grid_hook.h"
 #include "locale/text_registration.h"
 #include "ui/date_form_placement.h"
 #include "ui/skin_palette.h"
@@ -94,6 +95,13 @@ QPoint TListBoxForm::PointUnder(const QWidget* control, int width)
     return PlaceUnderButton(onScreen, size, workArea);
 }
 
+void TListBoxForm::UseGridBehaviour(QuestionService* questions,
+                                    std::function<bool()> isAdministrator)
+{
+    m_questions = questions;
+    m_isAdministrator = std::move(isAdministrator);
+}
+
 void TListBoxForm::ShowTextList(QPoint at, const QString& preselected, QObject* owner,
                                 TextListHandler handler, const QStringList& texts, int width)
 {
@@ -129,6 +137,10 @@ void TListBoxForm::ShowDatasetList(QPoint at, QObject* owner, DatasetListHandler
     model->bindSelection(m_grid->selectionModel());
     delete m_model;
     m_model = model;
+    // The hook follows the dataset shown this time.
+    delete m_gridHook;
+    if (m_questions && source)
+        m_gridHook = new GridHook(m_grid, source, m_questions, m_isAdministrator, this);
     const int columns = std::max<int>(1, static_cast<int>(shown.size()));
     for (int column = 0; column < model->columnCount(); ++column) {
         m_grid->setColumnHidden(column, column >= columns);

@@ -12,6 +12,8 @@ namespace mendora {
 
 class Dataset;
 class DatasetModel;
+class GridHook;
+class QuestionService;
 
 // The general drop-down list: either a list of texts or one or two columns of a dataset,
 // shown at a screen point. Choosing an entry (a click, or Enter) closes the window and then
@@ -38,6 +40,10 @@ public:
     void ShowDatasetList(QPoint at, QObject* owner, DatasetListHandler handler,
                          const QStringList& fields, Dataset* source, int width);
 
+    // Gives the dataset lists the shared grid keys and wheel: Ctrl+Delete deletes the current
+    // row after the administrator check and a question, the wheel moves the current row.
+    void UseGridBehaviour(QuestionService* questions, std::function<bool()> isAdministrator);
+
     QListWidget* textList() const { return m_textList; }
     QTableView* grid() const { return m_grid; }
 
@@ -56,6 +62,9 @@ private:
     QListWidget* m_textList;
     QTableView* m_grid;
     DatasetModel* m_model = nullptr;
+    QPointer<GridHook> m_gridHook;
+    QuestionService* m_questions = nullptr;
+    std::function<bool()> m_isAdministrator;
     QPointer<QObject> m_owner;
     QPointer<Dataset> m_source;
     TextListHandler m_textHandler;

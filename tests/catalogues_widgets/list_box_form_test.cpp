@@ -1,6 +1,7 @@
 #include "catalogues/list_box_form.h"
 #include "data/dataset.h"
 #include "support/test_server.h"
+#include "ui/scripted_questions.h"
 
 #include <QListWidget>
 #include <QTableView>
@@ -219,6 +220,27 @@ private Q_SLOTS:
         QCOMPARE(calls, 1);
         QCOMPARE(chosen, QStringLiteral("tech"));
         QVERIFY(!form.isVisible());
+    }
+
+    void theWheelMovesTheCurrentRowOfTheDataset()
+    {
+        test::ScratchDatabase db;
+        Dataset types(db.connection());
+        types.setSql(QStringLiteral("select id, name from devicename where idparent = 0"));
+        types.open();
+        QVERIFY(types.recordCount() > 1);
+        ScriptedQuestions questions;
+        TListBoxForm form;
+        form.UseGridBehaviour(&questions, [] { return false; });
+        QObject owner;
+        form.ShowDatasetList(
+            QPoint(0, 0), &owner, [](Dataset*) {}, {QStringLiteral("name")}, &types, 105);
+        QCOMPARE(types.currentRow(), 0);
+        const QPoint centre = form.grid()->viewport()->rect().center();
+        QWheelEvent down(centre, form.grid()->viewport()->mapToGlobal(centre), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(form.grid()->viewport(), &down);
+        QCOMPARE(types.currentRow(), 1);
     }
 
     void oneFieldFillsTheWidth()
