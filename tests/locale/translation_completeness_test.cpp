@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 #include "app/order_messages.h"
+#include "catalogues/list_box_form.h"
 #include "data/data_module.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
         // joins the program.
         TMessageDlgForm messageDialog;
         TDateForm dateForm;
+        TListBoxForm listBoxForm;
         TLoginForm loginForm;
         ScriptedQuestions questions;
         TMainForm mainForm(questions);
