@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/database_error.h"
+#include "data/transaction.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -63,7 +64,7 @@ public:
     {
         const QByteArray manufacturerId = manufacturerIdFor(manufacturer, result);
         const QByteArray modelId = modelIdFor(manufacturerId, model, result);
-        const QByteArray quotedPrefix = m_connection.quote(prefix.toUtf8());
+        const QByteArray quotedPrefix = m_connection.quote(prefix);
         if (!m_connection
                  .queryRows("SELECT 1 FROM mobileimeiparts WHERE imeipart = " + quotedPrefix +
                             " AND pid = " + modelId)
@@ -82,7 +83,7 @@ private:
         const QString key = name.toUpper();
         if (auto found = m_manufacturers.constFind(key); found != m_manufacturers.cend())
             return *found;
-        const QByteArray quoted = m_connection.quote(name.toUtf8());
+        const QByteArray quoted = m_connection.quote(name);
         QByteArray id = m_connection.queryValue(
             "SELECT Id FROM mobilecategorys WHERE Name = " + quoted + " ORDER BY Id LIMIT 1");
         if (id.isNull()) {
@@ -100,7 +101,7 @@ private:
         const QString key = QString::fromLatin1(manufacturerId) + QLatin1Char('/') + name.toUpper();
         if (auto found = m_models.constFind(key); found != m_models.cend())
             return *found;
-        const QByteArray quoted = m_connection.quote(name.toUtf8());
+        const QByteArray quoted = m_connection.quote(name);
         QByteArray id =
             m_connection.queryValue("SELECT id FROM mobilenames WHERE pid = " + manufacturerId +
                                     " AND name = " + quoted + " ORDER BY id LIMIT 1");
@@ -153,19 +154,11 @@ ImeiPrefixImportResult importImeiPrefixes(Connection& connection, QIODevice& csv
     }
 
     ImeiPrefixImportResult result;
-    connection.execute("START TRANSACTION");
-    try {
-        Importer importer(connection);
-        for (const Line& line : lines)
-            importer.add(line.prefix, line.manufacturer, line.model, result);
-        connection.execute("COMMIT");
-    } catch (...) {
-        try {
-            connection.execute("ROLLBACK");
-        } catch (const DatabaseError&) {
-        }
-        throw;
-    }
+    Transaction transaction(connection);
+    Importer importer(connection);
+    for (const Line& line : lines)
+        importer.add(line.prefix, line.manufacturer, line.model, result);
+    transaction.commit();
     return result;
 }
 
