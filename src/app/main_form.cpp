@@ -22,6 +22,7 @@
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
 #include "users/db_user.h"
+#include "users/role_masks.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -524,7 +525,7 @@ void TMainForm::BindDataModule(TDM& dm)
     setGridTitles();
     auto* delegate = new OrderGridDelegate(m_orderGrid);
     delegate->setClientGroups(&dm.clientGroups);
-    delegate->isAdministrator = [] { return CurrentUser().HasRole(TDM::administratorRole); };
+    delegate->isAdministrator = [] { return CurrentUser().HasRole(roles::Administrator); };
     m_orderGrid->setItemDelegate(delegate);
     for (int c = 0; c < int(std::size(OrderColumns)); ++c)
         m_orderGrid->setColumnWidth(c, OrderColumns[c].width);
@@ -563,7 +564,7 @@ void TMainForm::BindDataModule(TDM& dm)
     m_worksGrid->setColumnWidth(0, 96);
     m_worksGrid->setColumnWidth(1, 96);
 
-    const auto administrator = [] { return CurrentUser().HasRole(TDM::administratorRole); };
+    const auto administrator = [] { return CurrentUser().HasRole(roles::Administrator); };
     for (const auto& [grid, dataset] :
          {std::pair{m_orderGrid, dm.ZTable110}, std::pair{m_cycleGrid, dm.ZTable111},
           std::pair{m_worksGrid, dm.ZTable112}})
@@ -587,7 +588,7 @@ void TMainForm::ConfigureAfterLogin()
     SelectTab(ListTab);
     if (m_dm && m_dm->ZTable110->isOpen())
         m_dm->ZTable110->first();
-    m_rowButtons[StartArrow]->setVisible(administrator || user.HasRole(0x40002));
+    m_rowButtons[StartArrow]->setVisible(administrator || user.HasRole(roles::SeniorTechnician));
     LayOutButtonRow();
 }
 
@@ -600,7 +601,7 @@ void TMainForm::CloseForLogout()
 
 bool TMainForm::isAdministrator() const
 {
-    return CurrentUser().HasRole(TDM::administratorRole);
+    return CurrentUser().HasRole(roles::Administrator);
 }
 
 void TMainForm::LayOutButtonRow()

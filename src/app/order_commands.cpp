@@ -14,6 +14,7 @@
 #include "locale/program_messages.h"
 #include "settings/application_settings.h"
 #include "ui/question_service.h"
+#include "users/role_masks.h"
 
 #include <QDate>
 #include <QLocale>
@@ -31,11 +32,6 @@ constexpr qint64 NotDoneFlag = 4;
 constexpr qint64 RefusedFlag = 8;
 constexpr qint64 PartsNeededFlag = 32;
 constexpr qint64 DeadlineFlag = 64;
-
-constexpr qint64 FrontDeskRole = 0x1;
-constexpr qint64 WorkshopRole = 0x2;
-constexpr qint64 AllRepairedRole = 0x20002;
-constexpr qint64 SeniorTechnicianRole = 0x40002;
 
 // The server's answer to a second row with the same unique key.
 constexpr unsigned int DuplicateKeyError = 1062;
@@ -124,10 +120,10 @@ bool OrderCommands::hasRight(int action) const
     switch (action) {
     case OrderAction::Accept:
     case OrderAction::Issue:
-        return holdsAnyOf({FrontDeskRole, TDM::administratorRole});
+        return holdsAnyOf({roles::FrontDesk, roles::Administrator});
     case OrderAction::Start:
     case OrderAction::Complete:
-        return holdsAnyOf({WorkshopRole, TDM::administratorRole});
+        return holdsAnyOf({roles::Workshop, roles::Administrator});
     default:
         return true;
     }
@@ -753,11 +749,11 @@ bool OrderCommands::IsMenuItemShown(OrderMenuCommand command) const
     case OrderMenuCommand::PartsOrdered:
     case OrderMenuCommand::PartsInStock:
         return m_dm.orderFlags->Test(PartsNeededFlag) &&
-               holdsAnyOf({SeniorTechnicianRole, TDM::administratorRole});
+               holdsAnyOf({roles::SeniorTechnician, roles::Administrator});
     case OrderMenuCommand::PartsNeeded:
-        return holdsAnyOf({AllRepairedRole, SeniorTechnicianRole, TDM::administratorRole});
+        return holdsAnyOf({roles::SeesAllRepaired, roles::SeniorTechnician, roles::Administrator});
     case OrderMenuCommand::AssignTechnician:
-        return holdsAnyOf({SeniorTechnicianRole, TDM::administratorRole});
+        return holdsAnyOf({roles::SeniorTechnician, roles::Administrator});
     default:
         return true;
     }

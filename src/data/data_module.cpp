@@ -2,6 +2,7 @@
 
 #include "data/database_error.h"
 #include "data/string_hash.h"
+#include "users/role_masks.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -377,7 +378,7 @@ void TDM::ensureAdministrator()
     users.setValue(QStringLiteral("login"), QStringLiteral("admin"));
     users.setValue(QStringLiteral("rights"), 7);
     users.setValue(QStringLiteral("active"), QStringLiteral("True"));
-    users.setValue(QStringLiteral("userrole"), administratorRole);
+    users.setValue(QStringLiteral("userrole"), roles::Administrator);
     users.setValue(QStringLiteral("hashpassword"), PasswordHash(password));
     users.post();
 }

@@ -106,7 +106,6 @@ public:
     void BindCycleFlagBoxes(const QList<BitFieldBox*>& boxes);
 
     // The administrator mask of workers.userrole.
-    static constexpr int administratorRole = 0x4F000;
 
 private:
     Dataset* make(const QString& sql, Dataset* master = nullptr, bool readOnly = false);

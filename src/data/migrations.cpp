@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/database_error.h"
+#include "users/role_masks.h"
 
 namespace mendora {
 
@@ -143,8 +144,11 @@ qint64 RolesOfRights(qint64 rights)
         qint64 bit;
         qint64 roles;
     };
-    static constexpr Grant grants[] = {
-        {1, 0x4F000}, {2, 0x20002}, {4, 0x20001}, {8, 0x10001}, {16, 0x40002}};
+    static constexpr Grant grants[] = {{1, roles::Administrator},
+                                       {2, roles::SeesAllRepaired},
+                                       {4, roles::SeesAllAccepted},
+                                       {8, roles::PersonalFrontDesk},
+                                       {16, roles::SeniorTechnician}};
     qint64 roles = 0;
     for (const Grant& grant : grants) {
         if (rights & grant.bit)

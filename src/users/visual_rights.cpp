@@ -1,6 +1,7 @@
 #include "users/visual_rights.h"
 
 #include "users/password_change.h"
+#include "users/role_masks.h"
 
 #include <QStringList>
 
@@ -8,11 +9,11 @@ namespace mendora {
 
 namespace {
 
-constexpr std::uint64_t ReceptionArea = 0x1;
-constexpr std::uint64_t RepairArea = 0x2;
-constexpr std::uint64_t AdministrationArea = 0xF000;
-constexpr std::uint64_t PersonalScope = 0x10000;
-constexpr std::uint64_t AdministratorScope = 0x40000;
+using roles::AdministrationArea;
+using roles::AdministratorScope;
+using roles::PersonalScope;
+constexpr qint64 ReceptionArea = roles::FrontDeskArea;
+constexpr qint64 RepairArea = roles::WorkshopArea;
 
 // The scope bits belong to the whole mask, not to one area, so both letters read them.
 QString AreaLetters(std::uint64_t userRole, QChar personal, QChar wide)

@@ -5,6 +5,7 @@
 #include "orders/scripted_questions.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"
+#include "users/role_masks.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -31,7 +32,7 @@ void acceptAtOneDesk(const ConnectionParams& params, int count)
     ExpectedQuestions questions;
     OrderCommandWindow window;
     OrderCommands commands(dm, questions, window);
-    commands.setUser({1, QStringLiteral("Адмін"), TDM::administratorRole});
+    commands.setUser({1, QStringLiteral("Адмін"), roles::Administrator});
     for (int i = 0; i < count; ++i) {
         questions.yes(QStringLiteral("Прийняти новий телефон?"));
         EXPECT_TRUE(commands.RunOrderCommand(OrderAction::Accept));
