@@ -36,7 +36,10 @@ bool isValidDatabaseName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-void create(Connection& connection, const QString& name, const QString& version)
+namespace {
+
+// Creates the database and runs `load` in it; a failure drops the half-made database.
+template <typename Load> void createWith(Connection& connection, const QString& name, Load load)
 {
     if (!isValidDatabaseName(name))
         throw DatabaseError(QStringLiteral("Invalid database name: %1").arg(name));
@@ -46,9 +49,7 @@ void create(Connection& connection, const QString& name, const QString& version)
     try {
         connection.execute("USE " + quoted);
         connection.executeScript(schemaScript());
-        connection.executeScript(dataScript());
-        connection.execute("UPDATE administration SET majorversion = " +
-                           connection.quote(version.toUtf8()));
+        load();
     } catch (const DatabaseError&) {
         try {
             connection.execute("DROP DATABASE " + quoted);
@@ -57,6 +58,22 @@ void create(Connection& connection, const QString& name, const QString& version)
         }
         throw;
     }
+}
+
+} // namespace
+
+void createEmpty(Connection& connection, const QString& name)
+{
+    createWith(connection, name, [] {});
+}
+
+void create(Connection& connection, const QString& name, const QString& version)
+{
+    createWith(connection, name, [&] {
+        connection.executeScript(dataScript());
+        connection.execute("UPDATE administration SET majorversion = " +
+                           connection.quote(version.toUtf8()));
+    });
 }
 
 } // namespace mendora::InitialDatabase

@@ -20,6 +20,8 @@ bool isValidDatabaseName(const QString& name);
 // loads the schema and the initial data into it and records `version` as its schema version.
 // Nothing is left behind when loading fails: the half-made database is dropped.
 void create(Connection& connection, const QString& name, const QString& version);
+// The same with the bare schema: no catalogue rows, no recorded version.
+void createEmpty(Connection& connection, const QString& name);
 
 } // namespace InitialDatabase
 } // namespace mendora

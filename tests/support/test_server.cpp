@@ -46,14 +46,10 @@ ScratchDatabase::ScratchDatabase(bool withInitialData)
     Connection admin;
     admin.open(serverParams());
     admin.execute("DROP DATABASE IF EXISTS `" + m_name.toUtf8() + '`');
-    if (withInitialData) {
+    if (withInitialData)
         InitialDatabase::create(admin, m_name, QStringLiteral(MENDORA_VERSION_TEXT));
-    } else {
-        admin.execute("CREATE DATABASE `" + m_name.toUtf8() +
-                      "` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci");
-        admin.execute("USE `" + m_name.toUtf8() + '`');
-        admin.executeScript(InitialDatabase::schemaScript());
-    }
+    else
+        InitialDatabase::createEmpty(admin, m_name);
     m_connection.open(params());
 }
 
