@@ -54,10 +54,10 @@ struct GridColumn
     int width;
 };
 const GridColumn UserColumns[] = {
-    {"Id", u"#", 32},
-    {"login", ProfileTitle, 80},
-    {"visualrights", RightsTitle, 86},
-    {"name", UserDataTitle, 120},
+    {"Id", u"#", 28},
+    {"login", ProfileTitle, 76},
+    {"visualrights", RightsTitle, 104},
+    {"name", UserDataTitle, 100},
 };
 
 // Where each box of the access matrix sits: row (reception, repair, administration) and
@@ -133,7 +133,7 @@ TUsersForm::TUsersForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("UsersForm"));
     setWindowTitle(QStringLiteral("Користувачі"));
-    setFixedSize(700, 420);
+    setFixedSize(760, 420);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("UsersGrid"));
@@ -147,9 +147,9 @@ TUsersForm::TUsersForm(QWidget* parent)
     m_grid->setFont(skin::MessageFont());
 
     auto* pages = new QStackedWidget(this);
-    pages->setGeometry(346, 52, 346, 318);
+    pages->setGeometry(346, 52, 406, 318);
     m_tabs = new TTabStrip(pages, this);
-    m_tabs->setGeometry(346, 30, 346, 22);
+    m_tabs->setGeometry(346, 30, 406, 22);
     m_tabs->addTab(UserTab, QStringLiteral("Користувач"), buildUserPage());
     m_tabs->addTab(AccessTab, QStringLiteral("Доступ"), buildAccessPage());
 
@@ -173,30 +173,30 @@ TUsersForm::~TUsersForm() = default;
 QWidget* TUsersForm::buildUserPage()
 {
     auto* page = new QWidget;
-    caption(ProfileTitle.toString(), page, QRect(8, 10, 110, 21));
+    caption(ProfileTitle.toString(), page, QRect(8, 10, 124, 21));
     m_login = new QLineEdit(page);
-    m_login->setGeometry(120, 10, 210, 21);
+    m_login->setGeometry(136, 10, 260, 21);
 
     m_passwordLabel = new QLabel(PasswordCaption.toString(), page);
-    m_passwordLabel->setGeometry(8, 38, 110, 21);
+    m_passwordLabel->setGeometry(8, 38, 124, 21);
     setTextColour(m_passwordLabel, skin::MessageText);
     m_passwordBox = new QLineEdit(page);
-    m_passwordBox->setGeometry(120, 38, 116, 21);
+    m_passwordBox->setGeometry(136, 38, 166, 21);
     m_passwordBox->setEchoMode(QLineEdit::Password);
     m_passwordBox->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_passwordBox->hide();
     QWidget* passwordPlace = SkinButtonPlaceholder(page, QStringLiteral("Змінити"));
-    passwordPlace->setGeometry(242, 37, 88, 23);
+    passwordPlace->setGeometry(308, 37, 88, 23);
     CreateSkinButtons({passwordPlace}, 0, SkinCaptionStyle, CommandButtonColors,
                       &skin::CommandButtonImages(), m_buttons);
     m_passwordButton = m_buttons.at(0);
 
-    caption(UserDataTitle.toString(), page, QRect(8, 66, 110, 21));
+    caption(UserDataTitle.toString(), page, QRect(8, 66, 124, 21));
     m_name = new QLineEdit(page);
-    m_name->setGeometry(120, 66, 210, 21);
+    m_name->setGeometry(136, 66, 260, 21);
     caption(QStringLiteral("Примітки"), page, QRect(8, 94, 110, 21));
     m_memo = new QPlainTextEdit(page);
-    m_memo->setGeometry(8, 116, 322, 150);
+    m_memo->setGeometry(8, 116, 388, 150);
     m_active = new QCheckBox(QStringLiteral("Активний"), page);
     m_active->setGeometry(8, 276, 200, 21);
     setTextColour(m_active, skin::MessageText);
@@ -206,8 +206,8 @@ QWidget* TUsersForm::buildUserPage()
 QWidget* TUsersForm::buildAccessPage()
 {
     auto* page = new QWidget;
-    constexpr int RowCaptionWidth = 96;
-    constexpr int ColumnWidth = 80;
+    constexpr int RowCaptionWidth = 92;
+    constexpr int ColumnWidth = 102;
     const QStringView columns[] = {u"Персональний", u"Весь", u"Адміністратор"};
     const QStringView rows[] = {u"Прийом", u"Ремонт", u"Адміністратор"};
     for (int c = 0; c < 3; ++c) {
