@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -250,13 +251,25 @@ private Q_SLOTS:
         QCOMPARE(logIn("newbie", "PW"), TLoginOutcome::LoggedIn);
     }
 
-    void theActiveBoxWritesTrueAndFalse()
+    // The memo and the tick box write into the row; moving between rows writes nothing.
+    void theMemoAndTheActiveBoxWriteIntoTheRow()
     {
+        goTo(MixedId);
         goTo(ClerkId);
+        QCOMPARE(workers().state(), DatasetState::Browse);
+        QTest::keyClicks(form->memoEdit(), QStringLiteral("night shift"));
         QTest::mouseClick(form->activeBox(), Qt::LeftButton, {}, QPoint(6, 10));
+        QCOMPARE(workers().state(), DatasetState::Edit);
         workers().post();
+        QCOMPARE(stored(ClerkId, "memo"), QStringLiteral("night shift"));
         QCOMPARE(stored(ClerkId, "active"), QStringLiteral("0"));
         QCOMPARE(logIn("clerk", ""), TLoginOutcome::UnknownProfile);
+        goTo(MixedId);
+        QVERIFY(form->memoEdit()->toPlainText().isEmpty());
+        QVERIFY(form->activeBox()->isChecked());
+        goTo(ClerkId);
+        QCOMPARE(form->memoEdit()->toPlainText(), QStringLiteral("night shift"));
+        QVERIFY(!form->activeBox()->isChecked());
         QTest::mouseClick(form->activeBox(), Qt::LeftButton, {}, QPoint(6, 10));
         workers().post();
         QCOMPARE(stored(ClerkId, "active"), QStringLiteral("1"));
