@@ -366,7 +366,7 @@ void TMainForm::buildMenus()
     m_fileMenu = new QMenu(this);
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
     m_usersItem = m_fileMenu->addAction(QStringLiteral("Користувачі"));
-    m_usersItem->setEnabled(false);
+    connect(m_usersItem, &QAction::triggered, this, &TMainForm::OpenUsersWindow);
     m_fileMenu->addAction(QStringLiteral("Склад"))->setEnabled(false);
     QMenu* profile = m_fileMenu->addMenu(QStringLiteral("Профіль"));
     profile->addAction(QStringLiteral("Стастика"))->setEnabled(false);
@@ -583,8 +583,6 @@ void TMainForm::ConfigureAfterLogin()
 
     const bool administrator = isAdministrator();
     m_usersItem->setVisible(administrator);
-    // The users window joins with its issue; until then the item stays disabled.
-    m_usersItem->setEnabled(false);
     SelectTab(ListTab);
     if (m_dm && m_dm->ZTable110->isOpen())
         m_dm->ZTable110->first();
@@ -594,9 +592,25 @@ void TMainForm::ConfigureAfterLogin()
 
 void TMainForm::CloseForLogout()
 {
+    if (m_usersWindow)
+        m_usersWindow->close();
     hide();
     SelectTab(ListTab);
     m_userName->clear();
+}
+
+void TMainForm::OpenUsersWindow()
+{
+    if (!isAdministrator()) {
+        m_questions.ask(Locales().TranslateMessage(messages::NotEnoughRights), MessageKind::Warning,
+                        OkButton);
+        return;
+    }
+    if (!m_usersWindow)
+        return;
+    m_usersWindow->show();
+    m_usersWindow->raise();
+    m_usersWindow->activateWindow();
 }
 
 bool TMainForm::isAdministrator() const
