@@ -55,9 +55,9 @@ struct GridColumn
 };
 const GridColumn UserColumns[] = {
     {"Id", u"#", 28},
-    {"login", ProfileTitle, 76},
-    {"visualrights", RightsTitle, 104},
-    {"name", UserDataTitle, 100},
+    {"login", ProfileTitle, 90},
+    {"visualrights", RightsTitle, 124},
+    {"name", UserDataTitle, 150},
 };
 
 // Where each box of the access matrix sits: row (reception, repair, administration) and
@@ -133,11 +133,11 @@ TUsersForm::TUsersForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("UsersForm"));
     setWindowTitle(QStringLiteral("Користувачі"));
-    setFixedSize(760, 420);
+    setFixedSize(840, 420);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("UsersGrid"));
-    m_grid->setGeometry(8, 30, 330, 340);
+    m_grid->setGeometry(8, 30, 410, 340);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -147,9 +147,9 @@ TUsersForm::TUsersForm(QWidget* parent)
     m_grid->setFont(skin::MessageFont());
 
     auto* pages = new QStackedWidget(this);
-    pages->setGeometry(346, 52, 406, 318);
+    pages->setGeometry(426, 52, 406, 318);
     m_tabs = new TTabStrip(pages, this);
-    m_tabs->setGeometry(346, 30, 406, 22);
+    m_tabs->setGeometry(426, 30, 406, 22);
     m_tabs->addTab(UserTab, QStringLiteral("Користувач"), buildUserPage());
     m_tabs->addTab(AccessTab, QStringLiteral("Доступ"), buildAccessPage());
 
