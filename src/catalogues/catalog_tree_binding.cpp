@@ -92,7 +92,8 @@ void CatalogTreeBinding::LoadChildren(QTreeWidgetItem* node)
 {
     if (!m_tree || !m_entries.isOpen())
         return;
-    if (node && !(node->childCount() == 1 && isPlaceholder(node->child(0))))
+    if (node &&
+        !(node->childCount() == 1 && node->child(0) != m_adding && isPlaceholder(node->child(0))))
         return;
     const QList<CatalogEntry> entries = m_entries.Children(idOf(node));
     QList<QTreeWidgetItem*> nodes;
@@ -133,11 +134,13 @@ void CatalogTreeBinding::StartAdding(bool asChild)
     if (isPlaceholder(selected))
         selected = selected->parent();
     QTreeWidgetItem* parent = asChild ? selected : (selected ? selected->parent() : nullptr);
+    // The parent's own entries are read first, so that the new one joins them.
+    if (parent)
+        LoadChildren(parent);
     auto* node = new QTreeWidgetItem(QStringList{QString()});
     node->setFlags(node->flags() | Qt::ItemIsEditable);
+    m_adding = node;
     if (parent) {
-        // Its own entries are read first, so that the new one is not taken for a placeholder.
-        LoadChildren(parent);
         const int after = asChild ? parent->childCount() - 1 : parent->indexOfChild(selected);
         parent->insertChild(after + 1, node);
         parent->setExpanded(true);
@@ -145,7 +148,6 @@ void CatalogTreeBinding::StartAdding(bool asChild)
         const int after = selected ? m_tree->indexOfTopLevelItem(selected) : -1;
         m_tree->insertTopLevelItem(after >= 0 ? after + 1 : m_tree->topLevelItemCount(), node);
     }
-    m_adding = node;
     m_tree->setCurrentItem(node);
     m_tree->editItem(node, 0);
 }

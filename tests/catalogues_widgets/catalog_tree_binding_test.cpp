@@ -204,9 +204,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asChild");
         QTest::addColumn<int>("parentId");
         QTest::addColumn<QString>("parentNode");
-        QTest::newRow("sibling at the top level") << "Вода" << false << -1 << QString();
-        QTest::newRow("child of a top entry") << "Дисплей" << true << 1 << "Дисплей";
-        QTest::newRow("sibling one level down") << "Розбитий" << false << 1 << "Дисплей";
+        QTest::addColumn<int>("siblings");
+        QTest::newRow("sibling at the top level") << "Вода" << false << -1 << QString() << 4;
+        QTest::newRow("child of an unread entry") << "Дисплей" << true << 1 << "Дисплей" << 3;
+        QTest::newRow("sibling one level down") << "Розбитий" << false << 1 << "Дисплей" << 3;
+        QTest::newRow("child of a leaf") << "Вода" << true << 7 << "Вода" << 1;
     }
 
     void aNamedNewEntryGetsItsParentsId()
@@ -215,6 +217,7 @@ private Q_SLOTS:
         QFETCH(bool, asChild);
         QFETCH(int, parentId);
         QFETCH(QString, parentNode);
+        QFETCH(int, siblings);
         bind();
         topNode(*tree, QStringLiteral("Дисплей"))->setExpanded(selected == u"Розбитий");
         QTreeWidgetItem* start =
@@ -235,9 +238,9 @@ private Q_SLOTS:
         QCOMPARE(node->data(0, CatalogTreeBinding::IdRole).toByteArray(),
                  db->connection().queryValue("SELECT Id FROM faults WHERE Name = 'Екран'"));
         QCOMPARE(node->parent() ? node->parent()->text(0) : QString(), parentNode);
-        if (!parentNode.isEmpty())
-            // The parent's own entries were read before the new one joined them.
-            QCOMPARE(childNames(node->parent()).size(), 3);
+        // A parent's own entries were read before the new one joined them.
+        QCOMPARE(node->parent() ? node->parent()->childCount() : tree->topLevelItemCount(),
+                 siblings);
     }
 
     void renamingWritesTheNameByItsId()
