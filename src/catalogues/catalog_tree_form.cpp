@@ -36,6 +36,9 @@ TCatalogTreeForm::TCatalogTreeForm(const QString& name, const QString& title, QW
     QPalette palette = m_tree->palette();
     palette.setColor(QPalette::Base, TreeBackground);
     palette.setColor(QPalette::Text, Qt::white);
+    // The branch arrows are drawn in the window text colour.
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
     palette.setColor(QPalette::Highlight, skin::CurrentRow);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     m_tree->setPalette(palette);
