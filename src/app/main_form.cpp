@@ -638,6 +638,9 @@ void TMainForm::ConfigureAfterLogin()
 
 void TMainForm::CloseForLogout()
 {
+    // The drop-downs go too; a technician list that is waited for ends without a choice.
+    for (QWidget* dropDown : std::initializer_list<QWidget*>{m_listBox, m_faultsForm, m_worksForm})
+        dropDown->close();
     hide();
     SelectTab(ListTab);
     m_userName->clear();

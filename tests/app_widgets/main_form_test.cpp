@@ -424,12 +424,25 @@ private Q_SLOTS:
                  QByteArray("3"));
     }
 
-    // Closing the list without a choice starts nothing.
-    void closingTheTechnicianListStartsNothing()
+    // Closing the list without a choice, or logging out meanwhile, picks nobody.
+    void closingTheTechnicianListPicksNobody_data()
     {
+        QTest::addColumn<bool>("logOut");
+        QTest::newRow("Escape") << false;
+        QTest::newRow("log-out") << true;
+    }
+
+    void closingTheTechnicianListPicksNobody()
+    {
+        QFETCH(bool, logOut);
         QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
         TListBoxForm* list = form->listBoxForm();
-        QTimer::singleShot(0, this, [list] { QTest::keyClick(list->grid(), Qt::Key_Escape); });
+        QTimer::singleShot(0, this, [&] {
+            if (logOut)
+                form->CloseForLogout();
+            else
+                QTest::keyClick(list->grid(), Qt::Key_Escape);
+        });
         QVERIFY(!form->pickTechnician(*dm->Table241));
         QVERIFY(!list->isVisible());
     }

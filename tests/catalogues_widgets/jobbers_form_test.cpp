@@ -111,13 +111,15 @@ private Q_SLOTS:
         QVERIFY(!form->isVisible());
 
         Dataset everyone(db->connection());
-        everyone.setSql(QStringLiteral("SELECT id, name, login FROM workers ORDER BY id"));
+        // An id that is not a number reaches the field as 0.
+        everyone.setSql(QStringLiteral("SELECT IF(id = 2, 'x2', id) AS id, name, login "
+                                       "FROM workers ORDER BY workers.id"));
         everyone.open();
         form->ShowForField(QPoint(), &filter, QStringLiteral("login"), &everyone);
         QCOMPARE(shownColumn(form->list()), (QStringList{"admin", "gone", "tech", "new"}));
         doubleClickRow(form->list(), 1);
         QCOMPARE(filter.text(), QStringLiteral("gone"));
-        QCOMPARE(filter.property(TJobbersForm::WorkerIdProperty).toInt(), 2);
+        QCOMPARE(filter.property(TJobbersForm::WorkerIdProperty), QVariant(0));
 
         auto* model = qobject_cast<DatasetModel*>(form->list()->model());
         QVERIFY(model);
