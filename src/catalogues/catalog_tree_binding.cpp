@@ -121,7 +121,7 @@ void CatalogTreeBinding::DeleteSubtree(QTreeWidgetItem* node)
     LoadChildren(node);
     for (int i = node->childCount() - 1; i >= 0; --i)
         DeleteSubtree(node->child(i));
-    // A node whose row is gone from the table stays, so that the tree shows what is left.
+    // A node whose row cannot be found is left in place; F5 shows the table as it is.
     if (m_entries.Remove(idOf(node)))
         delete node;
 }
