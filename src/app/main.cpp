@@ -19,6 +19,7 @@
 #include "users/client_library.h"
 #include "users/db_user.h"
 #include "users/login_form.h"
+#include "users/users_form.h"
 
 #include <memory>
 #include <optional>
@@ -143,12 +144,20 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     TMessageDlgForm messageDialog;
     TMessageDialogQuestions questions(messageDialog);
     TMainForm mainForm(questions);
+    TUsersForm usersForm;
     DataModuleEventFan events({&loginEvents, &mainForm});
     TDM dm(&events);
     // Its answer is not used here: the login refuses a database of a newer program.
     dm.schemaGate = [](Connection& connection) { CheckSchemaVersion(connection); };
+    // Set by whoever installs the program; empty unless they chose one.
+    dm.initialAdministratorPassword = [&store] {
+        return store.readSecret(settings_keys::Positions,
+                                QStringLiteral("InitialAdministratorPassword"), QString());
+    };
     loginForm.setDataModule(&dm);
     mainForm.BindDataModule(dm);
+    usersForm.bindWorkers(dm.Table240);
+    mainForm.setUsersWindow(&usersForm);
     loginForm.setErrorDialog(&questions);
 
     TMainWindowHooks mainWindow;

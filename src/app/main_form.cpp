@@ -403,7 +403,7 @@ void TMainForm::buildMenus()
     m_fileMenu = new QMenu(this);
     m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
     m_usersItem = m_fileMenu->addAction(QStringLiteral("Користувачі"));
-    m_usersItem->setEnabled(false);
+    connect(m_usersItem, &QAction::triggered, this, &TMainForm::OpenUsersWindow);
     m_fileMenu->addAction(QStringLiteral("Склад"))->setEnabled(false);
     QMenu* profile = m_fileMenu->addMenu(QStringLiteral("Профіль"));
     profile->addAction(QStringLiteral("Стастика"))->setEnabled(false);
@@ -627,8 +627,6 @@ void TMainForm::ConfigureAfterLogin()
 
     const bool administrator = isAdministrator();
     m_usersItem->setVisible(administrator);
-    // The users window joins with its issue; until then the item stays disabled.
-    m_usersItem->setEnabled(false);
     SelectTab(ListTab);
     if (m_dm && m_dm->ZTable110->isOpen())
         m_dm->ZTable110->first();
@@ -638,12 +636,28 @@ void TMainForm::ConfigureAfterLogin()
 
 void TMainForm::CloseForLogout()
 {
+    if (m_usersWindow)
+        m_usersWindow->close();
     // The drop-downs go too; a technician list that is waited for ends without a choice.
     for (QWidget* dropDown : std::initializer_list<QWidget*>{m_listBox, m_faultsForm, m_worksForm})
         dropDown->close();
     hide();
     SelectTab(ListTab);
     m_userName->clear();
+}
+
+void TMainForm::OpenUsersWindow()
+{
+    if (!isAdministrator()) {
+        m_questions.ask(Locales().TranslateMessage(messages::NotEnoughRights), MessageKind::Warning,
+                        OkButton);
+        return;
+    }
+    if (!m_usersWindow)
+        return;
+    m_usersWindow->show();
+    m_usersWindow->raise();
+    m_usersWindow->activateWindow();
 }
 
 bool TMainForm::isAdministrator() const

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -69,6 +70,11 @@ public:
     void ConfigureAfterLogin();
     // At log-out: the window is hidden and goes back to the order list.
     void CloseForLogout();
+
+    // The users window that "Користувачі" opens; it closes at log-out.
+    void setUsersWindow(QWidget* window) { m_usersWindow = window; }
+    // "Користувачі": the users window for administrators, a refusal for everybody else.
+    void OpenUsersWindow();
 
     // Asked before the window closes (the mass SMS sender's check); false keeps it open.
     std::function<bool()> canClose;
@@ -203,6 +209,7 @@ private:
     QMenu* m_documentsMenu = nullptr;
     QList<QMenu*> m_arrowMenus; // by arrow: accept, start, complete
     QAction* m_usersItem = nullptr;
+    QPointer<QWidget> m_usersWindow;
     QList<QAction*> m_commandItems;
     TDBMemo* m_faultsMemo = nullptr;
     TDBMemo* m_worksMemo = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
 #include "users/activity_filter.h"
+#include "users/administrator_password_offer.h"
 #include "users/connection_status.h"
 #include "users/db_user.h"
 #include "users/login_messages.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -171,7 +173,12 @@ TLoginForm::TLoginForm(QWidget* parent)
         .skinnedButton(m_disconnectButton)
         .messages({login_messages::ClientVersion, login_messages::OutdatedClient,
                    login_messages::EmptyLogin, login_messages::UnknownProfile,
-                   login_messages::WrongPassword, NoConnectionYet})
+                   login_messages::WrongPassword, NoConnectionYet,
+                   administrator_password_messages::NoPassword,
+                   administrator_password_messages::NewPassword,
+                   administrator_password_messages::RepeatPassword,
+                   administrator_password_messages::Mismatch,
+                   administrator_password_messages::Saved})
         .onLanguageChange(this, [this] { languageChanged(); });
     languageChanged();
 }
@@ -413,9 +420,25 @@ TLoginSession TLoginForm::session()
     TLoginSessionHooks hooks;
     hooks.showError = [this](const QString& text) { showError(text); };
     hooks.setStatus = [this](int code, const QString& argument) { SetStatus(code, argument); };
+    hooks.afterLoginCheck = [this](Connection& connection, const TDBUser& user) {
+        const QString initial =
+            m_dm->initialAdministratorPassword ? m_dm->initialAdministratorPassword() : QString();
+        OfferAdministratorPassword(
+            connection, user, initial, *m_loginErrors,
+            [this](const QString& prompt) -> std::optional<QString> {
+                bool ok = false;
+                QString text = QInputDialog::getText(this, windowTitle(), prompt,
+                                                     QLineEdit::Password, QString(), &ok);
+                return ok ? std::optional(text) : std::nullopt;
+            },
+            Locales());
+    };
     hooks.openWorkersAt = [this](const QString& userId) {
         Dataset& users = *m_dm->Table240;
-        if (!users.isOpen())
+        // Read again: the login may have just changed the user's row.
+        if (users.isOpen())
+            users.refresh();
+        else
             users.open();
         users.locate(QStringLiteral("id"), userId);
     };

@@ -35,6 +35,8 @@ bool TLoginSession::Login(Connection& connection, const QString& login, const QS
     }
     CurrentUser().Assign(&check.User);
     try {
+        if (m_hooks.afterLoginCheck)
+            m_hooks.afterLoginCheck(connection, check.User);
         call<const QString&>(m_hooks.openWorkersAt, CurrentUser().Id);
         call<int, const QString&>(m_hooks.setStatus, StatusOpeningProfile, {});
         call(m_hooks.openWorkingDatasets);

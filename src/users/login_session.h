@@ -8,6 +8,7 @@
 namespace mendora {
 
 class Connection;
+class TDBUser;
 class TIdleLogout;
 class TLocales;
 
@@ -18,6 +19,9 @@ struct TLoginSessionHooks
     std::function<void(const QString& text)> showError;
     // A status code and its argument (see TConnectionStatus).
     std::function<void(int code, const QString& argument)> setStatus;
+    // Right after the check let the user in, before anything opens: the offer to set the
+    // built-in administrator's password while it is still empty.
+    std::function<void(Connection& connection, const TDBUser& user)> afterLoginCheck;
     // Opens the data module's `workers` dataset when closed and moves it to the user's row.
     std::function<void(const QString& userId)> openWorkersAt;
     // The data module opens its working datasets.

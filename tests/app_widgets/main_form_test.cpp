@@ -330,6 +330,28 @@ private Q_SLOTS:
         QCOMPARE(logOut.count(), 1);
     }
 
+    // Only administrators reach the users window; it closes at log-out.
+    void theUsersItemOpensTheUsersWindowForAdministrators()
+    {
+        QWidget users;
+        form->setUsersWindow(&users);
+        QAction* item = form->fileMenu()->actions().at(0);
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QVERIFY(users.isVisible());
+        form->CloseForLogout();
+        QVERIFY(users.isHidden());
+
+        logIn(Technician);
+        questions->answer(MessageResult::Ok);
+        form->OpenUsersWindow();
+        QCOMPARE(questions->asked().last().text,
+                 QStringLiteral("Недостатньо прав доступу для виконання цієї операції"));
+        QCOMPARE(questions->asked().last().kind, MessageKind::Warning);
+        QCOMPARE(questions->asked().last().buttons, OkButton);
+        QVERIFY(users.isHidden());
+    }
+
     void closingAsksFirstAndThenEndsTheProgram()
     {
         QSignalSpy closed(form.get(), &TMainForm::closed);

@@ -11,6 +11,7 @@
 #include "ui/message_dialog.h"
 #include "ui/scripted_questions.h"
 #include "users/login_form.h"
+#include "users/users_form.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -75,6 +76,8 @@ private Q_SLOTS:
         TMainForm mainForm(questions);
         TDM dm(&mainForm);
         mainForm.BindDataModule(dm);
+        TUsersForm usersForm;
+        usersForm.bindWorkers(dm.Table240);
 
         TLocales file;
         QVERIFY(file.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));

@@ -7,6 +7,7 @@
 #include "ui/scripted_questions.h"
 #include "ui/skin_button.h"
 #include "ui/tab_strip.h"
+#include "users/administrator_password_offer.h"
 #include "users/connection_status.h"
 #include "users/db_user.h"
 #include "users/login_form.h"
@@ -264,6 +265,33 @@ private Q_SLOTS:
         typeInto(desk.form.passwordBox(), "abc");
         desk.form.Login();
         QVERIFY(CurrentUser().IsEmpty());
+    }
+
+    // The administrator the data module makes in an empty table has the empty password
+    // until someone sets one: its login says so and offers to set it.
+    void theBuiltInAdministratorIsOfferedAPassword()
+    {
+        Desk desk;
+        QVERIFY(desk.connect());
+        typeInto(desk.form.loginBox(), "admin");
+        desk.form.passwordBox()->clear();
+        desk.errors.answer(MessageResult::No);
+        desk.form.Login();
+        QCOMPARE(desk.errors.asked().size(), 1);
+        const Question& offer = desk.errors.asked().last();
+        QCOMPARE(offer.text, administrator_password_messages::NoPassword.toString());
+        QCOMPARE(offer.kind, MessageKind::Warning);
+        QCOMPARE(offer.buttons, YesNoButtons);
+        // Declining lets the login go on.
+        QCOMPARE(CurrentUser().Login, QStringLiteral("admin"));
+        QVERIFY(desk.mainWindow.isVisible());
+        desk.form.Logout();
+
+        // An installation that sets the initial password is not asked.
+        desk.dm.initialAdministratorPassword = [] { return QStringLiteral("set"); };
+        desk.form.Login();
+        QCOMPARE(desk.errors.asked().size(), 1);
+        QCOMPARE(CurrentUser().Login, QStringLiteral("admin"));
     }
 
     void autoLogoutCountsFromTheLastActivity()
