@@ -4,10 +4,13 @@
 #include "app/main_form_layout.h"
 #include "app/order_grid_delegate.h"
 #include "app/order_messages.h"
+#include "catalogues/catalog_tree_form.h"
+#include "catalogues/list_box_form.h"
 #include "clients/client_group_cache.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "data/db_memo.h"
 #include "data/grid_hook.h"
 #include "data/title_sorting.h"
 #include "locale/program_messages.h"
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -36,6 +40,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolButton>
 
 namespace mendora {
 
@@ -47,6 +52,13 @@ constexpr int CaptionButtonWidth = 96;
 constexpr int ArrowWidth = 14;
 constexpr int ButtonRowHeight = 40;
 constexpr int TabHeight = 22;
+// The card's list panel, beside which the fault and work pickers open.
+constexpr int CardListPanelWidth = 464;
+// The description under a card list: its title row and text area.
+constexpr int DescriptionHeight = 110;
+constexpr int DescriptionTitleHeight = 22;
+// The technician list of "Назначити майстра".
+constexpr int TechnicianListWidth = 227;
 
 const QColor PageColour{0xF4, 0xF7, 0xFE};
 const QColor GridLineColour{0xD4, 0xDE, 0xF4};
@@ -178,6 +190,9 @@ TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
     m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::Windows, false});
     RegisterProgramWindow(this);
     buildTitle();
+    m_faultsForm = new TFaultsForm(this);
+    m_worksForm = new TWorksForm(this);
+    m_listBox = new TListBoxForm(this);
 
     m_pageArea = new QWidget(this);
     m_pageArea->setObjectName(QStringLiteral("PageArea"));
@@ -308,11 +323,33 @@ QWidget* TMainForm::buildCardPage()
         title->move(4, 4);
         *sub.grid = makeGrid(subPage, false);
         (*sub.grid)->setObjectName(QStringLiteral("Grid%1").arg(sub.number));
+        if (sub.number == FaultsTab)
+            addDescription(subPage, sub.number, u"Заявлені несправності", m_faultsMemo,
+                           m_faultsPickButton, m_faultsForm);
+        else if (sub.number == RepairTab)
+            addDescription(subPage, sub.number, u"Виконані роботи", m_worksMemo, m_worksPickButton,
+                           m_worksForm);
         m_cardTabs->addTab(sub.number, sub.caption.toString(), subPage);
     }
     m_cardTabs->setGeometry(8, 40, m_cardTabs->sizeHint().width() + 40, TabHeight);
     connect(m_cardTabs, &TTabStrip::tabActivated, this, &TMainForm::cardPageActivated);
     return page;
+}
+
+// A description of the card under the list, with the button that opens its picker.
+void TMainForm::addDescription(QWidget* subPage, int number, QStringView caption, TDBMemo*& memo,
+                               QToolButton*& button, TCatalogTreeForm* picker)
+{
+    QLabel* title = makeCaption(subPage, caption, skin::TitleNavy, true);
+    title->setObjectName(QStringLiteral("DescriptionTitle%1").arg(number));
+    button = new QToolButton(subPage);
+    button->setObjectName(QStringLiteral("DescriptionPick%1").arg(number));
+    button->setText(QStringLiteral("…"));
+    button->setFixedSize(22, 18);
+    memo = new TDBMemo(subPage);
+    memo->setObjectName(QStringLiteral("Description%1").arg(number));
+    memo->setFont(skin::MessageFont());
+    connect(button, &QToolButton::clicked, this, [this, picker] { picker->ShowAt(PickerPoint()); });
 }
 
 void TMainForm::buildButtonRow(QWidget* row)
@@ -416,9 +453,6 @@ void TMainForm::buildMenus()
             }
             QAction* action = target->addAction(item.caption.toString());
             action->setData(static_cast<int>(item.command));
-            // The technician picker comes with its own window.
-            if (item.command == OrderMenuCommand::AssignTechnician)
-                action->setEnabled(false);
             connect(action, &QAction::triggered, this,
                     [this, command = item.command] { runMenuCommand(command); });
             m_commandItems << action;
@@ -452,6 +486,8 @@ void TMainForm::registerTexts()
         texts.label(m_cardTabs->tab(number)->label());
         texts.label(findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number)));
     }
+    for (const int number : {FaultsTab, RepairTab})
+        texts.label(findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number)));
     for (TCustomTabControl* tabs : {m_stateTabs, m_flagTabs, m_partsTabs}) {
         for (int i = 0; i < tabs->count(); ++i)
             texts.label(tabs->tab(i).Caption);
@@ -489,6 +525,8 @@ void TMainForm::registerTexts()
         m_pageTabs->move(m_fileLabel->geometry().right() + 10, 0);
         for (const int number : {FaultsTab, RepairTab, PartsTab})
             findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number))->adjustSize();
+        for (const int number : {FaultsTab, RepairTab})
+            findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number))->adjustSize();
         setGridTitles();
         if (m_dm)
             orderCountChanged(m_dm->ZTable110->isOpen() ? m_dm->ZTable110->recordCount() : 0);
@@ -569,6 +607,12 @@ void TMainForm::BindDataModule(TDM& dm)
          {std::pair{m_orderGrid, dm.ZTable110}, std::pair{m_cycleGrid, dm.ZTable111},
           std::pair{m_worksGrid, dm.ZTable112}})
         new GridHook(grid, dataset, &m_questions, administrator, grid);
+
+    m_faultsMemo->setDataField(dm.ZTable111, QStringLiteral("faults"));
+    m_worksMemo->setDataField(dm.ZTable112, QStringLiteral("works"));
+    m_faultsForm->Bind(dm, m_faultsMemo);
+    m_worksForm->Bind(dm, m_worksMemo);
+    m_listBox->UseGridBehaviour(&m_questions, administrator);
 }
 
 void TMainForm::ConfigureAfterLogin()
@@ -594,6 +638,9 @@ void TMainForm::CloseForLogout()
 {
     if (m_usersWindow)
         m_usersWindow->close();
+    // The drop-downs go too; a technician list that is waited for ends without a choice.
+    for (QWidget* dropDown : std::initializer_list<QWidget*>{m_listBox, m_faultsForm, m_worksForm})
+        dropDown->close();
     hide();
     SelectTab(ListTab);
     m_userName->clear();
@@ -801,6 +848,28 @@ void TMainForm::showClientGroupName(const QString& name)
         name.isEmpty() ? Locales().TranslateMessage(messages::DefaultClientGroup) : name);
 }
 
+// The list answers after the command asked: the command waits here until the list closes,
+// with a choice or without.
+bool TMainForm::pickTechnician(Dataset& activeUsers)
+{
+    const QPoint start = m_rowButtons[StartButton]->placeholder()->mapToGlobal(QPoint(0, 0));
+    bool picked = false;
+    QEventLoop waiting;
+    connect(m_listBox, &TListBoxForm::closed, &waiting, &QEventLoop::quit);
+    m_listBox->ShowDatasetList(
+        QPoint(start.x(), start.y() - TListBoxForm::DesignedHeight), this,
+        [&picked](Dataset*) { picked = true; }, {QStringLiteral("login"), QStringLiteral("name")},
+        &activeUsers, TechnicianListWidth);
+    if (m_listBox->isVisible())
+        waiting.exec();
+    return picked;
+}
+
+QPoint TMainForm::PickerPoint() const
+{
+    return m_cardPages->mapToGlobal(QPoint(CardListPanelWidth, 0));
+}
+
 std::optional<QString> TMainForm::askText(const QString& caption, const QString& prompt,
                                           const QString& proposed)
 {
@@ -873,8 +942,20 @@ void TMainForm::placeCaptionButtons()
     for (int i = 0; i < m_cardPages->count(); ++i) {
         QWidget* subPage = m_cardPages->widget(i);
         subPage->resize(m_cardPages->size());
+        const int pageWidth = m_cardPages->width();
+        const int pageHeight = m_cardPages->height();
+        auto* memo = subPage->findChild<TDBMemo*>();
+        const int description = memo ? DescriptionHeight : 0;
         if (auto* grid = subPage->findChild<QTableView*>())
-            grid->setGeometry(4, 24, m_cardPages->width() - 8, m_cardPages->height() - 28);
+            grid->setGeometry(4, 24, pageWidth - 8, pageHeight - 28 - description);
+        if (memo) {
+            const int top = pageHeight - description;
+            subPage->findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(i + FaultsTab))
+                ->move(4, top + 2);
+            subPage->findChild<QToolButton*>()->move(pageWidth - 4 - 22, top + 2);
+            memo->setGeometry(4, top + DescriptionTitleHeight, pageWidth - 8,
+                              description - DescriptionTitleHeight - 4);
+        }
     }
 }
 

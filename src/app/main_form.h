@@ -14,16 +14,22 @@ class QLineEdit;
 class QMenu;
 class QStackedWidget;
 class QTableView;
+class QToolButton;
 
 namespace mendora {
 
 class DatasetModel;
+class TCatalogTreeForm;
 class TCustomTabControl;
+class TDBMemo;
+class TFaultsForm;
 class TImageTab;
+class TListBoxForm;
 class TSkinButton;
 class TSkinImage;
 class TTabStrip;
 class TWindowChrome;
+class TWorksForm;
 
 // The main window: the order list and the order card as two pages, the button row of the
 // order commands, the menus that reach the other windows, and its own maximise and restore.
@@ -105,6 +111,16 @@ public:
     TSkinImage* restoreImage() const { return m_restoreImage; }
     TSkinImage* minimiseImage() const { return m_minimiseImage; }
     QWidget* pageArea() const { return m_pageArea; }
+    // The card's fault and work descriptions, the buttons beside them and their pickers.
+    TDBMemo* faultsMemo() const { return m_faultsMemo; }
+    TDBMemo* worksMemo() const { return m_worksMemo; }
+    QToolButton* faultsPickButton() const { return m_faultsPickButton; }
+    QToolButton* worksPickButton() const { return m_worksPickButton; }
+    TFaultsForm* faultsForm() const { return m_faultsForm; }
+    TWorksForm* worksForm() const { return m_worksForm; }
+    // Where the fault and work pickers open: beside the card's list panel.
+    QPoint PickerPoint() const;
+    TListBoxForm* listBoxForm() const { return m_listBox; }
 
     // OrderCommandWindow
     void prepareListForNewOrder() override;
@@ -115,6 +131,7 @@ public:
     void showClientGroupName(const QString& name) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& proposed) override;
+    bool pickTechnician(Dataset& activeUsers) override;
 
     // DataModuleEvents
     void connected(const QString& status) override;
@@ -156,6 +173,8 @@ private:
     void showArrowMenu(int arrow);
     void updateArrowMenu(int arrow);
     bool isAdministrator() const;
+    void addDescription(QWidget* subPage, int number, QStringView caption, TDBMemo*& memo,
+                        QToolButton*& button, TCatalogTreeForm* picker);
 
     QuestionService& m_questions;
     TDM* m_dm = nullptr;
@@ -192,6 +211,13 @@ private:
     QAction* m_usersItem = nullptr;
     QPointer<QWidget> m_usersWindow;
     QList<QAction*> m_commandItems;
+    TDBMemo* m_faultsMemo = nullptr;
+    TDBMemo* m_worksMemo = nullptr;
+    QToolButton* m_faultsPickButton = nullptr;
+    QToolButton* m_worksPickButton = nullptr;
+    TFaultsForm* m_faultsForm = nullptr;
+    TWorksForm* m_worksForm = nullptr;
+    TListBoxForm* m_listBox = nullptr;
     QRect m_restoredBounds;
     bool m_maximised = false;
 };

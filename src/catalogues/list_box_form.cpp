@@ -4,14 +4,13 @@
 #include "data/dataset_model.h"
 #include "data/grid_hook.h"
 #include "locale/text_registration.h"
-#include "ui/date_form_placement.h"
+#include "ui/drop_down_placement.h"
 #include "ui/skin_palette.h"
 #include "ui/window_mover.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -88,11 +87,7 @@ TListBoxForm::TListBoxForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
 
 QPoint TListBoxForm::PointUnder(const QWidget* control, int width)
 {
-    const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
-    const QSize size(width, DesignedHeight);
-    const QScreen* screen = control->screen();
-    const QRect workArea = screen ? screen->availableGeometry() : QRect(onScreen.topLeft(), size);
-    return PlaceUnderButton(onScreen, size, workArea);
+    return DropDownPointUnder(control, QSize(width, DesignedHeight));
 }
 
 void TListBoxForm::UseGridBehaviour(QuestionService* questions,
@@ -225,6 +220,12 @@ bool TListBoxForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TListBoxForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT closed();
 }
 
 void TListBoxForm::keyPressEvent(QKeyEvent* event)

@@ -47,9 +47,14 @@ public:
     QListWidget* textList() const { return m_textList; }
     QTableView* grid() const { return m_grid; }
 
+Q_SIGNALS:
+    // The window was hidden, with or without a choice (after a choice, before its handler).
+    void closed();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <exception>
 #include <mysql.h>
-#include <numeric>
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
@@ -141,6 +140,7 @@ void Dataset::close()
     m_buffer.clear();
     m_modified.clear();
     m_insertRecord = -1;
+    m_gone.clear();
     m_rows.clear();
     m_view.clear();
     m_view.shrink_to_fit();
@@ -202,6 +202,7 @@ void Dataset::read(int keepRow, const QByteArray& keepKey)
     m_buffer.clear();
     m_modified.clear();
     m_insertRecord = -1;
+    m_gone.clear();
     m_rows.reset(std::move(result), static_cast<int>(columns));
     // A filter that no longer fits the columns is reported after the rows are in place.
     std::exception_ptr filterError;
@@ -245,15 +246,18 @@ void Dataset::filterAndSort()
 {
     m_view.clear();
     if (m_filter.isEmpty()) {
-        m_view.resize(static_cast<size_t>(m_rows.count()));
-        std::iota(m_view.begin(), m_view.end(), 0);
+        m_view.reserve(static_cast<size_t>(m_rows.count()));
+        for (int r = 0; r < m_rows.count(); ++r) {
+            if (!m_gone.contains(r))
+                m_view.push_back(r);
+        }
     } else {
         const auto matcher =
             m_filter.bind(m_fields, m_connection.codec(),
                           [this](const QString& name) { return fieldIndex(name); });
         m_view.reserve(static_cast<size_t>(m_rows.count()));
         for (int r = 0; r < m_rows.count(); ++r) {
-            if (r != m_insertRecord && matcher->matches(m_rows, r))
+            if (r != m_insertRecord && !m_gone.contains(r) && matcher->matches(m_rows, r))
                 m_view.push_back(r);
         }
     }
@@ -622,6 +626,7 @@ void Dataset::cancel()
     if (inserting) {
         Q_EMIT rowAboutToBeRemoved(row);
         m_view.erase(m_view.begin() + row);
+        m_gone.insert(m_insertRecord);
         m_insertRecord = -1;
         m_current = std::min(row, recordCount() - 1);
         Q_EMIT rowRemoved(row);
@@ -656,6 +661,7 @@ void Dataset::remove()
     m_connection.execute("DELETE FROM " + quotedName(m_writeTable) + " WHERE " + where +
                          " LIMIT 1");
     Q_EMIT rowAboutToBeRemoved(row);
+    m_gone.insert(record(row));
     m_view.erase(m_view.begin() + row);
     m_current = std::min(row, recordCount() - 1);
     Q_EMIT rowRemoved(row);

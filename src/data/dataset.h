@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -213,6 +214,8 @@ private:
     RowStore::Cells m_buffer;
     QList<bool> m_modified;
     int m_insertRecord = -1;
+    // Records deleted or given up since the last read: no filter or sort shows them again.
+    QSet<int> m_gone;
 
     QString m_filterText;
     LocalFilter m_filter;

@@ -1,7 +1,7 @@
 #include "ui/date_form.h"
 
 #include "locale/text_registration.h"
-#include "ui/date_form_placement.h"
+#include "ui/drop_down_placement.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QScreen>
 
 namespace mendora {
 
@@ -51,10 +50,7 @@ TDateForm::TDateForm(QWidget* parent) : QWidget(parent, Qt::Tool)
 
 void TDateForm::PlaceUnder(const QWidget* button)
 {
-    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
-    const QScreen* screen = button->screen();
-    const QRect workArea = screen ? screen->availableGeometry() : QRect(onScreen.topLeft(), size());
-    move(PlaceUnderButton(onScreen, size(), workArea));
+    move(DropDownPointUnder(button, size()));
 }
 
 void TDateForm::ShowCalendar()
@@ -68,11 +64,13 @@ void TDateForm::ShowCalendar()
 void TDateForm::choose(QDate date)
 {
     QLineEdit* target = m_target;
+    close();
     if (target) {
         target->setText(QLocale::system().toString(date, QLocale::ShortFormat));
+        // The field's own window takes the keys again, not whichever window the desktop picks.
+        target->activateWindow();
         target->setFocus();
     }
-    close();
 }
 
 bool TDateForm::event(QEvent* event)

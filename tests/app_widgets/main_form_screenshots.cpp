@@ -5,6 +5,7 @@
 
 #include "app/main_form.h"
 #include "app/order_messages.h"
+#include "catalogues/catalog_tree_form.h"
 #include "data/data_module.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTextStream>
+#include <QTreeWidget>
 
 using namespace mendora;
 
@@ -108,6 +110,15 @@ void fillOrders(Connection& db)
     }
 }
 
+// The fault catalogue a workshop starts with.
+void fillFaults(Connection& db)
+{
+    db.execute("INSERT INTO faults (Id, ParentId, Name) VALUES "
+               "(1, -1, 'Дисплей'), (2, 1, 'Розбитий екран'), (3, 1, 'Немає підсвітки'), "
+               "(4, -1, 'Живлення'), (5, 4, 'Не заряджається'), (6, 4, 'Не вмикається'), "
+               "(7, -1, 'Після води'), (8, -1, 'Звук'), (9, 8, 'Не чути співрозмовника')");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -126,6 +137,7 @@ int main(int argc, char* argv[])
 
     test::ScratchDatabase db(false);
     fillOrders(db.connection());
+    fillFaults(db.connection());
 
     ScriptedQuestions questions;
     TMainForm form(questions);
@@ -142,6 +154,11 @@ int main(int argc, char* argv[])
     bool ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders"));
     form.SelectTab(TMainForm::CardTab);
     ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_card")) && ok;
+    form.faultsForm()->ShowAt(form.PickerPoint());
+    form.faultsForm()->tree()->topLevelItem(1)->setExpanded(true);
+    ok =
+        test::SaveWidgetSnapshots(*form.faultsForm(), folder, QStringLiteral("fault_picker")) && ok;
+    form.faultsForm()->close();
     form.SelectTab(TMainForm::RepairTab);
     ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_card_repair")) && ok;
     form.SelectTab(TMainForm::ListTab);

@@ -1,6 +1,9 @@
 #include "app/main_form.h"
+#include "catalogues/catalog_tree_form.h"
+#include "catalogues/list_box_form.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
+#include "data/db_memo.h"
 #include "locale/locales.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"
@@ -21,6 +24,9 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 using namespace mendora;
 
@@ -391,6 +397,132 @@ private Q_SLOTS:
     }
 
     // The caption images stay at the right edge and the page area fills the window.
+    // "Назначити майстра" waits for the technician list above "Ремонтувати"; the technician
+    // picked there starts the repair.
+    void assigningATechnicianStartsTheRepairWithTheChosenOne()
+    {
+        db->connection().execute("INSERT INTO workers (id, name, login, active, userrole) "
+                                 "VALUES (5, 'Звільнений', 'gone', 0, 2)");
+        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
+        QAction* assign = nullptr;
+        QList<QMenu*> menus{form->arrowMenu(TMainForm::StartArrow)};
+        while (!menus.isEmpty() && !assign) {
+            for (QAction* action : menus.takeFirst()->actions()) {
+                if (action->menu())
+                    menus << action->menu();
+                else if (action->text() == QStringLiteral("Назначити майстра"))
+                    assign = action;
+            }
+        }
+        QVERIFY(assign && assign->isEnabled());
+
+        questions->answer(MessageResult::Yes);
+        TListBoxForm* list = form->listBoxForm();
+        QPoint shownAt;
+        QStringList logins;
+        QTimer::singleShot(0, this, [&] {
+            shownAt = list->pos();
+            QAbstractItemModel* model = list->grid()->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                logins << model->index(row, 0).data().toString();
+            const int tech = int(logins.indexOf(QStringLiteral("tech")));
+            QTest::mouseClick(list->grid()->viewport(), Qt::LeftButton, {},
+                              list->grid()->visualRect(model->index(tech, 0)).center());
+        });
+        assign->trigger();
+
+        QCOMPARE(logins, (QStringList{"admin", "tech", "senior"}));
+        QVERIFY(!list->isVisible());
+        const QPoint start =
+            form->rowButton(TMainForm::StartButton)->placeholder()->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(shownAt, start - QPoint(0, TListBoxForm::DesignedHeight));
+        QCOMPARE(list->width(), 227);
+        QCOMPARE(questions->asked().size(), 1);
+        QVERIFY(questions->asked().at(0).text.endsWith(QStringLiteral("'Майстер'?")));
+        QCOMPARE(db->connection().queryValue("SELECT statemain FROM maindatabase WHERE id = 1"),
+                 QByteArray("2"));
+        QCOMPARE(db->connection().queryValue("SELECT idjobber FROM mobileworks "
+                                             "WHERE idmobilefaults = 11"),
+                 QByteArray("3"));
+    }
+
+    // Closing the list without a choice, or logging out meanwhile, picks nobody.
+    void closingTheTechnicianListPicksNobody_data()
+    {
+        QTest::addColumn<bool>("logOut");
+        QTest::newRow("Escape") << false;
+        QTest::newRow("log-out") << true;
+    }
+
+    void closingTheTechnicianListPicksNobody()
+    {
+        QFETCH(bool, logOut);
+        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
+        TListBoxForm* list = form->listBoxForm();
+        QTimer::singleShot(0, this, [&] {
+            if (logOut)
+                form->CloseForLogout();
+            else
+                QTest::keyClick(list->grid(), Qt::Key_Escape);
+        });
+        QVERIFY(!form->pickTechnician(*dm->Table241));
+        QVERIFY(!list->isVisible());
+    }
+
+    // The small buttons beside the descriptions open their pickers right of the list panel;
+    // a leaf double-clicked there joins the description and is posted with the card.
+    void thePickersAppendToTheCardsDescriptions_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("faults") << int(TMainForm::FaultsTab) << "mobilefaults"
+                                << "faults";
+        QTest::newRow("works") << int(TMainForm::RepairTab) << "mobileworks"
+                               << "works";
+    }
+
+    void thePickersAppendToTheCardsDescriptions()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        db->connection().execute("INSERT INTO faults (Id, ParentId, Name) VALUES "
+                                 "(1, -1, 'Живлення'), (2, 1, 'Не вмикається')");
+        db->connection().execute("INSERT INTO works (Id, ParentId, Name) VALUES "
+                                 "(1, -1, 'Живлення'), (2, 1, 'Не вмикається')");
+        db->connection().execute("INSERT INTO mobileworks (id, idmobilefaults, idjobber) "
+                                 "VALUES (50, 11, 3)");
+        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
+        form->SelectTab(TMainForm::CardTab);
+        form->SelectTab(tab);
+        const bool faults = tab == TMainForm::FaultsTab;
+        QToolButton* button = faults ? form->faultsPickButton() : form->worksPickButton();
+        TCatalogTreeForm* picker =
+            faults ? static_cast<TCatalogTreeForm*>(form->faultsForm()) : form->worksForm();
+        TDBMemo* memo = faults ? form->faultsMemo() : form->worksMemo();
+        QVERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->size(), TCatalogTreeForm::DesignedSize);
+        QCOMPARE(picker->pos(), form->PickerPoint());
+
+        QTreeWidget* tree = picker->tree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        tree->topLevelItem(0)->setExpanded(true);
+        QTreeWidgetItem* leaf = tree->topLevelItem(0)->child(0);
+        QVERIFY(leaf);
+        Q_EMIT tree->itemDoubleClicked(leaf, 0);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Не вмикається"));
+
+        form->SelectTab(TMainForm::ListTab);
+        QCOMPARE(db->connection().queryValue(
+                     QStringLiteral("SELECT %1 FROM %2 WHERE id = %3")
+                         .arg(column, table, faults ? QStringLiteral("11") : QStringLiteral("50"))
+                         .toUtf8()),
+                 QByteArray("Не вмикається"));
+    }
+
     void resizingKeepsTheCaptionButtonsAtTheRightEdge()
     {
         form->resize(900, 600);

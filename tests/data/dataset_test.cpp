@@ -309,6 +309,31 @@ TEST_F(DatasetTest, LocalFilterSortAndLocate)
     EXPECT_THROW(orders.locate(QStringLiteral("docnum"), QStringLiteral("abc")), ConversionError);
 }
 
+// A deleted row and a given-up insert do not come back when the rows are filtered or sorted
+// again before the next read.
+TEST_F(DatasetTest, DeletedAndCancelledRowsStayAwayWhenTheViewIsBuiltAgain)
+{
+    addOrders(4);
+    Dataset orders(connection);
+    orders.setTable(QStringLiteral("maindatabase"));
+    orders.open();
+    ASSERT_TRUE(orders.locate(QStringLiteral("docnum"), 2));
+    orders.remove();
+    orders.append();
+    orders.cancel();
+    ASSERT_EQ(orders.recordCount(), 3);
+    for (const QString& filter : {QStringLiteral("[statemain] = '4'"), QString()}) {
+        orders.setFilter(filter);
+        EXPECT_FALSE(orders.locate(QStringLiteral("docnum"), 2)) << filter.toStdString();
+    }
+    EXPECT_EQ(orders.recordCount(), 3);
+    orders.setSort(QStringLiteral("docnum"), true);
+    EXPECT_EQ(orders.recordCount(), 3);
+    EXPECT_FALSE(orders.isNull(QStringLiteral("docnum")));
+    orders.refresh();
+    EXPECT_EQ(orders.recordCount(), 3);
+}
+
 TEST_F(DatasetTest, ConversionErrorsLeaveTheRowAsItWas)
 {
     addOrders(1);

@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 #include "app/order_messages.h"
+#include "catalogues/catalog_tree_form.h"
+#include "catalogues/jobbers_form.h"
 #include "catalogues/list_box_form.h"
 #include "data/data_module.h"
 #include "locale/locales.h"
@@ -66,6 +68,9 @@ private Q_SLOTS:
         TMessageDlgForm messageDialog;
         TDateForm dateForm;
         TListBoxForm listBoxForm;
+        TFaultsForm faultsForm;
+        TWorksForm worksForm;
+        TJobbersForm jobbersForm;
         TLoginForm loginForm;
         ScriptedQuestions questions;
         TMainForm mainForm(questions);

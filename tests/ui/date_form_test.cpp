@@ -50,12 +50,17 @@ private Q_SLOTS:
         TDateForm form;
         QLineEdit field;
         field.setText(Untouched);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
         form.setTarget(&field);
         form.ShowCalendar();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         const QDate day(2024, 3, 15);
         doubleClickDay(form, day);
         QCOMPARE(field.text(), shortDate(day));
         QVERIFY(!form.isVisible());
+        // The field takes the keys again.
+        QTRY_COMPARE(QApplication::focusWidget(), &field);
     }
 
     void withoutAFieldADoubleClickOnlyCloses()

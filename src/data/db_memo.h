@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace mendora {
+
+class Dataset;
+
+// A text area bound to a text column of a dataset's current row. It shows the column as the
+// row changes; typing puts the row into edit and writes the column (posting is left to the
+// dataset's owners). Line breaks are stored as CR LF, as the old desks store them.
+class TDBMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TDBMemo(QWidget* parent = nullptr);
+
+    void setDataField(Dataset* dataset, const QString& field);
+    Dataset* dataset() const { return m_dataset; }
+    const QString& field() const { return m_field; }
+
+    // Appends a line to the column (after a line break unless it is empty), in edit mode.
+    // Nothing happens while there is no row to write to.
+    void AppendLine(const QString& line);
+
+private:
+    void load();
+    void store();
+    bool hasRow() const;
+
+    QPointer<Dataset> m_dataset;
+    QString m_field;
+    bool m_loading = false;
+};
+
+} // namespace mendora

@@ -1,0 +1,58 @@
+#include "catalogues/catalog_tree_table.h"
+#include "data/data_module.h"
+#include "support/test_server.h"
+
+#include <gtest/gtest.h>
+
+using namespace mendora;
+
+namespace {
+
+QStringList names(const QList<CatalogEntry>& entries)
+{
+    QStringList result;
+    for (const CatalogEntry& entry : entries)
+        result << entry.name + (entry.hasChildren ? QStringLiteral("+") : QString());
+    return result;
+}
+
+} // namespace
+
+// The three catalogues of the data module, over their own datasets: the part categories
+// spell their columns in lower case.
+TEST(CatalogTreeTable, ReadsEachCatalogueOfTheDataModuleByLevel)
+{
+    test::ScratchDatabase db(false);
+    for (const char* table : {"faults", "works", "sparepartscategorys"})
+        db.connection().execute(QByteArray("INSERT INTO ") + table +
+                                " VALUES (1, -1, 'Дисплеї'), (2, 1, 'Тачскріни'), "
+                                "(3, -1, 'Акумулятори'), (4, 1, 'Модулі')");
+    TDM dm;
+    dm.Connect(db.params());
+    dm.OpenAfterLogin();
+    const struct
+    {
+        Dataset* child;
+        Dataset* table;
+    } catalogues[] = {
+        {dm.Table221, dm.Table220}, {dm.Table231, dm.Table230}, {dm.ZTable301, dm.ZTable300}};
+    for (const auto& catalogue : catalogues) {
+        CatalogTreeTable entries(catalogue.child, catalogue.table);
+        ASSERT_TRUE(entries.isOpen());
+        EXPECT_EQ(names(entries.Children(CatalogTreeTable::TopLevel)),
+                  (QStringList{"Акумулятори", "Дисплеї+"}));
+        const QList<CatalogEntry> under = entries.Children(1);
+        EXPECT_EQ(names(under), (QStringList{"Модулі", "Тачскріни"}));
+        EXPECT_EQ(under.first().parentId, 1);
+        // The table is whole again for the other windows.
+        EXPECT_TRUE(catalogue.table->filter().isEmpty());
+        EXPECT_EQ(catalogue.table->recordCount(), 4);
+
+        const int added = entries.Append(3, QStringLiteral("Li-Ion"));
+        EXPECT_EQ(names(entries.Children(3)), (QStringList{"Li-Ion"}));
+        EXPECT_TRUE(entries.Rename(added, QStringLiteral("Li-Pol")));
+        EXPECT_TRUE(entries.Remove(added));
+        EXPECT_FALSE(entries.Rename(added, QStringLiteral("Li-Ion")));
+        EXPECT_EQ(names(entries.Children(3)), QStringList{});
+    }
+}
