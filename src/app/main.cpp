@@ -150,10 +150,7 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     // Its answer is not used here: the login refuses a database of a newer program.
     dm.schemaGate = [](Connection& connection) { CheckSchemaVersion(connection); };
     // Set by whoever installs the program; empty unless they chose one.
-    dm.initialAdministratorPassword = [&store] {
-        return store.readSecret(settings_keys::Positions,
-                                QStringLiteral("InitialAdministratorPassword"), QString());
-    };
+    dm.initialAdministratorPassword = [&store] { return ReadInitialAdministratorPassword(store); };
     loginForm.setDataModule(&dm);
     mainForm.BindDataModule(dm);
     usersForm.bindWorkers(dm.Table240);

@@ -93,6 +93,17 @@ bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
     return store.sync();
 }
 
+QString ReadInitialAdministratorPassword(SettingsStore& store)
+{
+    const QString key = QStringLiteral("InitialAdministratorPassword");
+    const QString stored = store.readText(settings_keys::Positions, key, QString());
+    const QString password = store.readSecret(settings_keys::Positions, key, QString());
+    if (!stored.isEmpty() && !SecretStore::isProtected(stored) &&
+        store.writeSecret(settings_keys::Positions, key, password))
+        store.sync();
+    return password;
+}
+
 bool HasStoredConnection(const SettingsStore& store)
 {
     for (const char* key : {"Host", "Port", "Database", "User"}) {

@@ -69,6 +69,11 @@ TLoginSettings ReadLoginSettings(const SettingsStore& store);
 bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
                   const TLocales& locales, const TLoginSettings& login, bool saveConnection = true);
 
+// The password the built-in administrator starts with, set by whoever installs the program
+// (Settings/InitialAdministratorPassword, empty unless they chose one). A value written there
+// in plain text is replaced by its protected form on the first read.
+QString ReadInitialAdministratorPassword(SettingsStore& store);
+
 // Whether the user has configured a server: the Connection section holds a value.
 bool HasStoredConnection(const SettingsStore& store);
 

@@ -162,6 +162,20 @@ TEST(SettingsStore, APasswordThatDoesNotOpenIsEmpty)
     EXPECT_EQ(ReadLoginSettings(*scratch.open()).Password, QString());
 }
 
+TEST(SettingsStore, APlainInitialAdministratorPasswordIsProtectedOnFirstRead)
+{
+    ScratchSettings scratch;
+    auto store = scratch.open();
+    EXPECT_EQ(ReadInitialAdministratorPassword(*store), QString());
+    store->writeText(QStringLiteral("Settings"), QStringLiteral("InitialAdministratorPassword"),
+                     QStringLiteral("Start-1"));
+    store->sync();
+
+    EXPECT_EQ(ReadInitialAdministratorPassword(*store), QStringLiteral("Start-1"));
+    EXPECT_FALSE(scratch.fileContent().contains("Start-1"));
+    EXPECT_EQ(ReadInitialAdministratorPassword(*scratch.open()), QStringLiteral("Start-1"));
+}
+
 TEST(SettingsStore, IdleTimeIndexOutsideTheListReadsAsTheFirst)
 {
     const std::pair<QString, int> cases[] = {{QStringLiteral("3"), 3},
