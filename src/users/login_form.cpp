@@ -1,5 +1,6 @@
 #include "users/login_form.h"
 
+#include "catalogues/list_box_form.h"
 #include "data/data_module.h"
 #include "data/database_error.h"
 #include "data/dataset.h"
@@ -30,6 +31,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QStackedWidget>
@@ -92,19 +94,10 @@ void setUnderline(QLabel* label, bool underline)
     label->setFont(font);
 }
 
-// A list of texts under a control; the chosen one is returned, or an empty text.
-QString pick(QWidget* under, const QStringList& entries, const QString& current)
+// From the left edge of a box to the right edge of its picker button, less one pixel.
+int DropDownWidth(const QWidget* box, const TSkinButton* picker)
 {
-    if (entries.isEmpty())
-        return {};
-    QMenu menu(under);
-    for (const QString& entry : entries) {
-        QAction* action = menu.addAction(entry);
-        action->setCheckable(true);
-        action->setChecked(entry == current);
-    }
-    QAction* chosen = menu.exec(under->mapToGlobal(QPoint(0, under->height())));
-    return chosen ? chosen->text() : QString();
+    return picker->placeholder()->geometry().right() - box->geometry().left();
 }
 
 } // namespace
@@ -117,6 +110,7 @@ TLoginForm::TLoginForm(QWidget* parent)
       m_loginErrors(m_platformQuestions.get()), m_errorDialog(m_platformQuestions.get())
 {
     setObjectName(QStringLiteral("LoginForm"));
+    m_dropDown = new TListBoxForm(this);
     setWindowTitle(QStringLiteral("Mendora - Ремонт мобільних телефонів - Вхід в систему"));
     m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
     setFixedSize(380, 290);
@@ -544,22 +538,21 @@ void TLoginForm::showActiveUsers()
 {
     if (!m_dm || !m_dm->connection().isOpen())
         return;
-    QStringList logins;
+    Dataset& active = *m_dm->Table241;
     try {
-        Dataset& active = *m_dm->Table241;
         if (active.isOpen())
             active.refresh();
         else
             active.open();
-        for (bool more = active.first(); more; more = active.next())
-            logins << active.text(QStringLiteral("login"));
     } catch (const DatabaseError& error) {
         showError(error.message());
         return;
     }
-    const QString chosen = pick(m_login, logins, m_login->text());
-    if (!chosen.isEmpty())
-        m_login->setText(chosen);
+    const int width = DropDownWidth(m_login, m_usersPicker);
+    m_dropDown->ShowDatasetList(
+        TListBoxForm::PointUnder(m_login, width), this,
+        [this](Dataset* users) { m_login->setText(users->text(QStringLiteral("login"))); },
+        {QStringLiteral("login")}, &active, width);
 }
 
 void TLoginForm::showDatabases()
@@ -575,9 +568,14 @@ void TLoginForm::showDatabases()
         showError(error.message());
         return;
     }
-    const QString chosen = pick(m_database, names, m_database->text());
-    if (!chosen.isEmpty())
-        m_database->setText(chosen);
+    const int width = DropDownWidth(m_database, m_databasePicker);
+    m_dropDown->ShowTextList(
+        TListBoxForm::PointUnder(m_database, width), m_database->text(), this,
+        [this](QListWidget* list) {
+            if (list->currentItem())
+                m_database->setText(list->currentItem()->text());
+        },
+        names, width);
 }
 
 bool TLoginForm::eventFilter(QObject* watched, QEvent* event)

@@ -21,6 +21,7 @@ namespace mendora {
 class QuestionService;
 class TActivityFilter;
 class TDM;
+class TListBoxForm;
 class TLoginSession;
 class TSkinButton;
 class TTabStrip;
@@ -88,6 +89,8 @@ public:
     QLineEdit* accountPasswordBox() const { return m_accountPassword; }
     QLineEdit* databaseBox() const { return m_database; }
     TSkinButton* loginButton() const { return m_loginButton; }
+    TSkinButton* usersPicker() const { return m_usersPicker; }
+    TSkinButton* databasePicker() const { return m_databasePicker; }
     TSkinButton* connectButton() const { return m_connectButton; }
     TSkinButton* disconnectButton() const { return m_disconnectButton; }
     QCheckBox* autoLogoutBox() const { return m_autoLogout; }
@@ -99,6 +102,8 @@ public:
     QLabel* disconnectedIcon() const { return m_disconnectedIcon; }
     QMenu* idleTimeMenu() const { return m_idleTimeMenu; }
     QMenu* languageMenu() const { return m_languageMenu; }
+    // The drop-down list the login and database pickers open.
+    TListBoxForm* dropDownList() const { return m_dropDown; }
     TTabStrip* tabs() const { return m_tabs; }
 
 Q_SIGNALS:
@@ -144,6 +149,8 @@ private:
     QLineEdit* m_accountPassword;
     QLineEdit* m_database;
     TSkinButton* m_databasePicker;
+    // The drop-down list of the two pickers.
+    TListBoxForm* m_dropDown;
     TSkinButton* m_connectButton;
     TSkinButton* m_disconnectButton;
     QLabel* m_versionLabel;

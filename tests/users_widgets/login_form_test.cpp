@@ -1,3 +1,4 @@
+#include "catalogues/list_box_form.h"
 #include "data/connection.h"
 #include "data/data_module.h"
 #include "locale/locales.h"
@@ -18,7 +19,9 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -292,6 +295,40 @@ private Q_SLOTS:
         desk.form.Login();
         QCOMPARE(desk.errors.asked().size(), 1);
         QCOMPARE(CurrentUser().Login, QStringLiteral("admin"));
+    }
+
+    void thePickersFillTheirBoxesFromTheDropDownList()
+    {
+        Desk desk;
+        Connection& c = desk.db.connection();
+        addWorker(c, "olena", "255", true);
+        addWorker(c, "gone", "255", false);
+        addWorker(c, "taras", "255", true);
+        QVERIFY(desk.connect());
+        TListBoxForm* list = desk.form.dropDownList();
+
+        Q_EMIT desk.form.usersPicker()->clicked();
+        QVERIFY(list->isVisible());
+        QVERIFY(list->grid()->isVisibleTo(list));
+        QStringList shown;
+        for (int row = 0; row < list->grid()->model()->rowCount(); ++row)
+            shown << list->grid()->model()->index(row, 0).data().toString();
+        QCOMPARE(shown, QStringList({"olena", "taras"}));
+        const QPoint boxCorner =
+            desk.form.loginBox()->mapToGlobal(QPoint(0, desk.form.loginBox()->height()));
+        QCOMPARE(list->pos().x(), boxCorner.x());
+        const QRect cell = list->grid()->visualRect(list->grid()->model()->index(1, 0));
+        QTest::mouseClick(list->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(!list->isVisible());
+        QCOMPARE(desk.form.loginBox()->text(), QStringLiteral("taras"));
+
+        desk.form.databaseBox()->setText(desk.db.name().toUpper());
+        Q_EMIT desk.form.databasePicker()->clicked();
+        QVERIFY(list->textList()->isVisibleTo(list));
+        QVERIFY(list->textList()->currentItem());
+        QCOMPARE(list->textList()->currentItem()->text(), desk.db.name());
+        QTest::keyClick(list->textList(), Qt::Key_Return);
+        QCOMPARE(desk.form.databaseBox()->text(), desk.db.name());
     }
 
     void autoLogoutCountsFromTheLastActivity()
