@@ -551,7 +551,11 @@ void TLoginForm::showActiveUsers()
     const int width = DropDownWidth(m_login, m_usersPicker);
     m_dropDown->ShowDatasetList(
         TListBoxForm::PointUnder(m_login, width), this,
-        [this](Dataset* users) { m_login->setText(users->text(QStringLiteral("login"))); },
+        [this](Dataset* users) {
+            m_login->setText(users->text(QStringLiteral("login")));
+            // The password is what is typed next.
+            m_password->setFocus();
+        },
         {QStringLiteral("login")}, &active, width);
 }
 
