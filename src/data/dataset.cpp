@@ -400,11 +400,6 @@ QVariant Dataset::value(const QString& field) const
 
 QVariant Dataset::value(int field) const
 {
-    if (field < 0 || field >= fieldCount() || m_current < 0)
-        return {};
-    if (isEditing())
-        return m_fields[field].toValue(m_buffer[field], m_buffer[field].isNull(),
-                                       m_connection.codec());
     return valueAt(m_current, field);
 }
 
@@ -415,53 +410,45 @@ QString Dataset::text(const QString& field) const
 
 QString Dataset::text(int field) const
 {
-    if (field < 0 || field >= fieldCount() || m_current < 0)
-        return {};
-    if (isEditing())
-        return m_fields[field].toText(m_buffer[field], m_buffer[field].isNull(),
-                                      m_connection.codec());
     return textAt(m_current, field);
 }
 
 bool Dataset::isNull(const QString& field) const
 {
-    const int index = fieldIndex(field);
-    if (index < 0 || m_current < 0)
-        return true;
-    if (isEditing())
-        return m_buffer[index].isNull();
-    return isNullAt(m_current, index);
+    return isNullAt(m_current, fieldIndex(field));
+}
+
+std::optional<Dataset::StoredCell> Dataset::storedCell(int row, int field) const
+{
+    if (row < 0 || field < 0 || field >= fieldCount())
+        return std::nullopt;
+    // The row being edited (also a new one, not among the rows yet) reads from the buffer.
+    if (row == m_current && isEditing())
+        return StoredCell{m_buffer[field], m_buffer[field].isNull()};
+    if (row >= recordCount())
+        return std::nullopt;
+    const int r = record(row);
+    return StoredCell{m_rows.cell(r, field), m_rows.isNull(r, field)};
 }
 
 QVariant Dataset::valueAt(int row, int field) const
 {
-    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
-        return {};
-    if (row == m_current && isEditing())
-        return value(field);
-    const int r = record(row);
-    return m_fields[field].toValue(m_rows.cell(r, field), m_rows.isNull(r, field),
-                                   m_connection.codec());
+    const std::optional<StoredCell> cell = storedCell(row, field);
+    return cell ? m_fields[field].toValue(cell->bytes, cell->isNull, m_connection.codec())
+                : QVariant();
 }
 
 QString Dataset::textAt(int row, int field) const
 {
-    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
-        return {};
-    if (row == m_current && isEditing())
-        return text(field);
-    const int r = record(row);
-    return m_fields[field].toText(m_rows.cell(r, field), m_rows.isNull(r, field),
-                                  m_connection.codec());
+    const std::optional<StoredCell> cell = storedCell(row, field);
+    return cell ? m_fields[field].toText(cell->bytes, cell->isNull, m_connection.codec())
+                : QString();
 }
 
 bool Dataset::isNullAt(int row, int field) const
 {
-    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
-        return true;
-    if (row == m_current && isEditing())
-        return m_buffer[field].isNull();
-    return m_rows.isNull(record(row), field);
+    const std::optional<StoredCell> cell = storedCell(row, field);
+    return !cell || cell->isNull;
 }
 
 void Dataset::setValue(const QString& field, const QVariant& value)

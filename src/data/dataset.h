@@ -5,6 +5,7 @@
 #include "data/row_store.h"
 
 #include <memory>
+#include <optional>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -171,6 +172,14 @@ Q_SIGNALS:
     void rowUpdated(int row);
 
 private:
+    // A cell as stored: the row's bytes, or the edit buffer's for the row being edited.
+    struct StoredCell
+    {
+        QByteArrayView bytes;
+        bool isNull;
+    };
+    std::optional<StoredCell> storedCell(int row, int field) const;
+
     QString effectiveSql() const;
     void read(int keepRow, const QByteArray& keepKey);
     void rebuildView();
