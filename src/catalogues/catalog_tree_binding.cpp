@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/db_memo.h"
+#include "data/transaction.h"
 
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -116,11 +117,28 @@ void CatalogTreeBinding::Reload()
 
 void CatalogTreeBinding::DeleteSubtree(QTreeWidgetItem* node)
 {
-    if (!node || isPlaceholder(node))
+    if (!node || isPlaceholder(node) || !m_entries.isOpen())
         return;
+    try {
+        // The whole branch goes, or none of it.
+        Transaction transaction(m_entries.table()->connection());
+        deleteBranch(node);
+        transaction.commit();
+    } catch (...) {
+        // The rows are back; so are their nodes. A second failure leaves the error above.
+        try {
+            Reload();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void CatalogTreeBinding::deleteBranch(QTreeWidgetItem* node)
+{
     LoadChildren(node);
     for (int i = node->childCount() - 1; i >= 0; --i)
-        DeleteSubtree(node->child(i));
+        deleteBranch(node->child(i));
     // A node whose row cannot be found is left in place; F5 shows the table as it is.
     if (m_entries.Remove(idOf(node)))
         delete node;

@@ -38,7 +38,8 @@ public:
     void LoadChildren(QTreeWidgetItem* node);
     // Empties the tree and reads the top level again.
     void Reload();
-    // Deletes the node's row and the rows of everything under it, children first.
+    // Deletes the node's row and the rows of everything under it, children first, in one
+    // transaction: when a row cannot be deleted, none is and the tree is read again.
     void DeleteSubtree(QTreeWidgetItem* node);
     // A new node beside the selected one (or under it), selected and open for naming.
     void StartAdding(bool asChild);
@@ -59,6 +60,7 @@ private:
     void editingEnded(bool accepted);
     void doubleClicked(QTreeWidgetItem* node);
     void clearMarks();
+    void deleteBranch(QTreeWidgetItem* node);
     static int idOf(const QTreeWidgetItem* node);
 
     QPointer<QTreeWidget> m_tree;

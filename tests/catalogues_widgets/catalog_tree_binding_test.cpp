@@ -1,4 +1,5 @@
 #include "catalogues/catalog_tree_binding.h"
+#include "data/database_error.h"
 #include "data/dataset.h"
 #include "data/db_memo.h"
 #include "support/test_server.h"
@@ -266,6 +267,19 @@ private Q_SLOTS:
         QCOMPARE(topLevel(*tree), (QStringList{"Вода", "Дисплей"}));
         QCOMPARE(rowCount("Id IN (4, 5, 6)"), 0);
         QCOMPARE(rowCount(), 4);
+    }
+
+    // A row that cannot go keeps the whole branch: the descendants deleted before it return.
+    void aBranchThatCannotBeDeletedWhollyStays()
+    {
+        db->connection().execute(
+            "CREATE TRIGGER keep_power BEFORE DELETE ON faults FOR EACH ROW "
+            "IF OLD.Id = 4 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'; END IF");
+        auto* binding = bind();
+        QTreeWidgetItem* power = topNode(*tree, QStringLiteral("Живлення"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, binding->DeleteSubtree(power));
+        QCOMPARE(rowCount(), 7);
+        QCOMPARE(topLevel(*tree), (QStringList{"Вода", "Дисплей", "Живлення"}));
     }
 
     void doubleClickingALeafAppendsItsLineToTheMemo()
