@@ -328,8 +328,12 @@ void Dataset::setFilter(const QString& expression)
     LocalFilter parsed = LocalFilter::parse(expression);
     m_filterText = expression;
     m_filter = std::move(parsed);
-    if (!isOpen())
-        return;
+    if (isOpen())
+        reorderKeepingCurrentRow();
+}
+
+void Dataset::reorderKeepingCurrentRow()
+{
     checkBrowse();
     const QByteArray key = currentKey();
     Q_EMIT rowsAboutToReset();
@@ -344,16 +348,8 @@ void Dataset::setSort(const QString& field, bool descending)
 {
     m_sortField = field;
     m_sortDescending = descending;
-    if (!isOpen())
-        return;
-    checkBrowse();
-    const QByteArray key = currentKey();
-    Q_EMIT rowsAboutToReset();
-    rebuildView();
-    m_current = recordCount() > 0 ? std::max(0, findKey(key)) : -1;
-    Q_EMIT rowsReset();
-    notifyRowChange();
-    Q_EMIT afterScroll();
+    if (isOpen())
+        reorderKeepingCurrentRow();
 }
 
 bool Dataset::moveTo(int row)

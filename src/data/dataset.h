@@ -179,6 +179,8 @@ private:
         bool isNull;
     };
     std::optional<StoredCell> storedCell(int row, int field) const;
+    // After a new filter or sort: the view is made again and the current row stays current.
+    void reorderKeepingCurrentRow();
 
     QString effectiveSql() const;
     void read(int keepRow, const QByteArray& keepKey);
