@@ -6,10 +6,11 @@
 namespace mendora {
 
 class Dataset;
+class FieldBinding;
 
 // A text area bound to a text column of a dataset's current row. It shows the column as the
 // row changes; typing puts the row into edit and writes the column (posting is left to the
-// dataset's owners). Line breaks are stored as CR LF, as the old desks store them.
+// dataset's owners). Without a row to write to it is read-only.
 class TDBMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -26,13 +27,9 @@ public:
     void AppendLine(const QString& line);
 
 private:
-    void load();
-    void store();
-    bool hasRow() const;
-
     QPointer<Dataset> m_dataset;
     QString m_field;
-    bool m_loading = false;
+    FieldBinding* m_binding = nullptr;
 };
 
 } // namespace mendora

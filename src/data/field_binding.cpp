@@ -9,6 +9,12 @@
 
 namespace mendora {
 
+namespace {
+
+const QString StoredBreak = QStringLiteral("\r\n");
+
+} // namespace
+
 FieldBinding::FieldBinding(Dataset* dataset, QObject* parent) : QObject(parent), m_dataset(dataset)
 {
     connect(dataset, &Dataset::dataChanged, this, [this](int field) {
@@ -33,13 +39,14 @@ void FieldBinding::bind(QLineEdit* edit, const QString& field)
 
 void FieldBinding::bind(QPlainTextEdit* memo, const QString& field)
 {
-    m_bindings.append({memo, field, [memo](const QString& text) {
+    m_bindings.append({memo, field, [memo](QString text) {
+                           text.replace(StoredBreak, QStringLiteral("\n"));
                            if (memo->toPlainText() != text)
                                memo->setPlainText(text);
                        }});
     connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, field] {
         if (!m_showing)
-            write(field, memo->toPlainText());
+            write(field, memo->toPlainText().replace(QStringLiteral("\n"), StoredBreak));
     });
     showRow();
 }
@@ -67,11 +74,12 @@ void FieldBinding::showRow()
     if (m_showing)
         return;
     const QScopedValueRollback showing(m_showing, true);
-    const bool rowShown = hasRow();
+    const bool shown = hasRow();
     for (const Binding& binding : std::as_const(m_bindings)) {
         if (binding.control)
-            binding.show(rowShown ? m_dataset->text(binding.field) : QString());
+            binding.show(shown ? m_dataset->text(binding.field) : QString());
     }
+    Q_EMIT rowShown(shown);
 }
 
 void FieldBinding::write(const QString& field, const QString& text)
@@ -83,6 +91,9 @@ void FieldBinding::write(const QString& field, const QString& text)
         showRow();
         return;
     }
+    // Nothing to write must not put the row into edit mode.
+    if (text == m_dataset->text(field))
+        return;
     const QScopedValueRollback showing(m_showing, true);
     m_dataset->setValue(field, text);
 }

@@ -27,6 +27,7 @@ public:
     explicit FieldBinding(Dataset* dataset, QObject* parent = nullptr);
 
     void bind(QLineEdit* edit, const QString& field);
+    // Line breaks are stored as CR LF, as the old desks store them.
     void bind(QPlainTextEdit* memo, const QString& field);
     // The tick box is ticked when the field reads `checkedText`; a click writes
     // `checkedText` or `uncheckedText`.
@@ -35,6 +36,12 @@ public:
 
     // Shows the current row in every bound control.
     void showRow();
+    // Whether there is a row to show and write: an open dataset with rows, or one being edited.
+    bool hasRow() const;
+
+Q_SIGNALS:
+    // The controls were filled, from a row or (without one) emptied.
+    void rowShown(bool hasRow);
 
 private:
     struct Binding
@@ -44,7 +51,6 @@ private:
         std::function<void(const QString&)> show;
     };
 
-    bool hasRow() const;
     void write(const QString& field, const QString& text);
 
     QPointer<Dataset> m_dataset;
