@@ -656,11 +656,11 @@ void TMainForm::OpenUsersWindow()
     if (!m_usersWindow)
         return;
     // The first time it opens over the middle of the main window; later where it was left.
-    if (!m_usersWindow->isVisible() && !m_usersWindow->property("placed").toBool()) {
+    if (!m_usersWindowPlaced) {
         QRect place(QPoint(), m_usersWindow->size());
         place.moveCenter(frameGeometry().center());
         m_usersWindow->move(place.topLeft());
-        m_usersWindow->setProperty("placed", true);
+        m_usersWindowPlaced = true;
     }
     m_usersWindow->show();
     m_usersWindow->raise();

@@ -210,6 +210,7 @@ private:
     QList<QMenu*> m_arrowMenus; // by arrow: accept, start, complete
     QAction* m_usersItem = nullptr;
     QPointer<QWidget> m_usersWindow;
+    bool m_usersWindowPlaced = false;
     QList<QAction*> m_commandItems;
     TDBMemo* m_faultsMemo = nullptr;
     TDBMemo* m_worksMemo = nullptr;
