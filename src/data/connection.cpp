@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/database_error.h"
+#include "data/sql_text.h"
 
 #include <mysql.h>
 #include <QCoreApplication>
@@ -173,6 +174,32 @@ QByteArray Connection::queryValue(const QByteArray& sql)
     if (rows.isEmpty() || rows.first().isEmpty())
         return {};
     return rows.first().first();
+}
+
+QByteArray Connection::bind(const QString& sql, const SqlParams& params) const
+{
+    return bindSqlParameters(*this, sql, [&params](const QString& name) {
+        for (const auto& [key, value] : params) {
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        }
+        throw DatabaseError(QStringLiteral("The statement's parameter :%1 has no value").arg(name));
+    });
+}
+
+quint64 Connection::execute(const QString& sql, const SqlParams& params)
+{
+    return execute(bind(sql, params));
+}
+
+QList<QList<QByteArray>> Connection::queryRows(const QString& sql, const SqlParams& params)
+{
+    return queryRows(bind(sql, params));
+}
+
+QByteArray Connection::queryValue(const QString& sql, const SqlParams& params)
+{
+    return queryValue(bind(sql, params));
 }
 
 quint64 Connection::lastInsertId() const

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <utility>
 
 struct st_mysql;
 struct st_mysql_res;
@@ -19,6 +21,11 @@ struct ResultDeleter
 };
 // A stored result of the client library, freed with it.
 using StoredResult = std::unique_ptr<st_mysql_res, ResultDeleter>;
+
+// The values of a statement's `:name` parameters, matched without regard to case. Every
+// parameter of the statement must be given one; a value's type decides its literal (see
+// sqlLiteral): numbers bare, dates quoted, texts escaped by the client library.
+using SqlParams = QList<std::pair<QString, QVariant>>;
 
 // One session with a MariaDB/MySQL server through the client library.
 //
@@ -70,6 +77,14 @@ public:
     StoredResult query(const QByteArray& sql);
     // The first cell of the first row, or a null QByteArray when there is no row.
     QByteArray queryValue(const QByteArray& sql);
+
+    // The same with named parameters: `execute("UPDATE workers SET name = :name WHERE id = :id",
+    // {{"name", name}, {"id", id}})`. A parameter without a value throws DatabaseError before
+    // anything is sent.
+    quint64 execute(const QString& sql, const SqlParams& params);
+    QList<QList<QByteArray>> queryRows(const QString& sql, const SqlParams& params);
+    QByteArray queryValue(const QString& sql, const SqlParams& params);
+    QByteArray bind(const QString& sql, const SqlParams& params) const;
 
     quint64 lastInsertId() const;
     // A quoted SQL literal escaped by the client library for the session's character set.

@@ -1,6 +1,7 @@
 #include "clients/client_group_cache.h"
 #include "data/connection.h"
 #include "data/conversion_error.h"
+#include "data/database_error.h"
 #include "data/dataset.h"
 #include "data/string_hash.h"
 #include "data/table_filter.h"
@@ -120,3 +121,29 @@ TEST(ClientGroupCacheTest, KeepsTheGroupsInResultOrderWithWhiteForNoColour)
 }
 
 } // namespace
+
+TEST(NamedParametersTest, ValuesReachTheServerBoundAndAMissingOneSendsNothing)
+{
+    test::ScratchDatabase db(false);
+    Connection& c = db.connection();
+    // A quote, a backslash and Cyrillic go in as they are typed.
+    const QString name = QStringLiteral("O'Brien \\' Петро");
+    EXPECT_EQ(c.execute(QStringLiteral("INSERT INTO workers (name, login, active) "
+                                       "VALUES (:name, :Login, 'True')"),
+                        {{QStringLiteral("NAME"), name},
+                         {QStringLiteral("login"), QStringLiteral("ob")}}),
+              1u);
+    const QByteArray id = c.queryValue(QStringLiteral("SELECT id FROM workers WHERE name = :n"),
+                                       {{QStringLiteral("n"), name}});
+    ASSERT_FALSE(id.isNull());
+    const auto rows = c.queryRows(QStringLiteral("SELECT name, login FROM workers WHERE id = :id"),
+                                  {{QStringLiteral("id"), id.toLongLong()}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(c.decode(rows[0][0]), name);
+
+    // A parameter without a value throws before the statement is sent.
+    EXPECT_THROW(c.execute(QStringLiteral("DELETE FROM workers WHERE id = :id OR login = :login"),
+                           {{QStringLiteral("login"), QStringLiteral("ob")}}),
+                 DatabaseError);
+    EXPECT_EQ(c.queryValue("SELECT COUNT(*) FROM workers"), QByteArray("1"));
+}
