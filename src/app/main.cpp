@@ -1,14 +1,13 @@
 #include "app/command_line.h"
+#include "app/desk_data.h"
 #include "app/main_form.h"
 #include "app/migrate_command.h"
 #include "app/quit_on_signals.h"
 #include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
-#include "data/data_module.h"
-#include "data/data_module_event_fan.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
-#include "data/error_reporting_application.h"
+#include "data/widgets/error_reporting_application.h"
 #include "data/migrations.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
@@ -19,7 +18,7 @@
 #include "users/client_library.h"
 #include "users/db_user.h"
 #include "users/login_form.h"
-#include "users/users_form.h"
+#include "users/session.h"
 
 #include <memory>
 #include <optional>
@@ -138,23 +137,21 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
         }
     }
 
-    // Windows first, then the data module that reports to them.
+    // The windows, the desk's data, then the windows bound to it. The main window makes the
+    // windows of its menus when it is bound.
     TLoginForm loginForm;
-    TLoginFormEvents loginEvents(loginForm);
     TMessageDlgForm messageDialog;
     TMessageDialogQuestions questions(messageDialog);
     TMainForm mainForm(questions);
-    TUsersForm usersForm;
-    DataModuleEventFan events({&loginEvents, &mainForm});
-    TDM dm(&events);
+    DeskData data(CurrentSession());
     // Its answer is not used here: the login refuses a database of a newer program.
-    dm.schemaGate = [](Connection& connection) { CheckSchemaVersion(connection); };
+    data.dm.schemaGate = [](Connection& connection) { CheckSchemaVersion(connection); };
     // Set by whoever installs the program; empty unless they chose one.
-    dm.initialAdministratorPassword = [&store] { return ReadInitialAdministratorPassword(store); };
-    loginForm.setDataModule(&dm);
-    mainForm.BindDataModule(dm);
-    usersForm.bindWorkers(dm.Table240);
-    mainForm.setUsersWindow(&usersForm);
+    data.users.initialAdministratorPassword = [&store] {
+        return ReadInitialAdministratorPassword(store);
+    };
+    loginForm.setDataModule(&data.dm, &data.users);
+    mainForm.bindData(data);
     loginForm.setErrorDialog(&questions);
 
     TMainWindowHooks mainWindow;

@@ -1,20 +1,21 @@
 #include "app/main_form.h"
 
-#include "app/logged_in_order_user.h"
+#include "app/desk_data.h"
 #include "app/main_form_layout.h"
-#include "app/order_grid_delegate.h"
+#include "app/main_menus.h"
+#include "app/widgets/order_grid_delegate.h"
 #include "app/order_messages.h"
 #include "catalogues/catalog_tree_form.h"
-#include "catalogues/list_box_form.h"
+#include "ui/list_box_form.h"
 #include "clients/client_group_cache.h"
-#include "data/data_module.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
-#include "data/db_memo.h"
-#include "data/grid_hook.h"
-#include "data/title_sorting.h"
+#include "data/widgets/db_memo.h"
+#include "data/widgets/grid_hook.h"
+#include "data/widgets/title_sorting.h"
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
+#include "ui/command_errors.h"
 #include "ui/custom_tab_control.h"
 #include "ui/image_tab.h"
 #include "ui/skin_artwork.h"
@@ -24,8 +25,10 @@
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
+#include "ui/window_opener.h"
 #include "users/db_user.h"
 #include "users/role_masks.h"
+#include "users/session.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -90,9 +93,6 @@ const RowButtonInfo RowButtons[] = {
     {u"", 0, true},          {u"Завершити", 3, false}, {u"", 0, true},
     {u"В борг", 4, false},   {u"Видати", 5, false},    {u"Повернути", 6, false},
 };
-
-// The action whose button carries each arrow menu, in arrow order.
-const int ArrowActions[] = {OrderAction::Accept, OrderAction::Start, OrderAction::Complete};
 
 void fill(QWidget* widget, const QColor& colour)
 {
@@ -367,6 +367,7 @@ void TMainForm::buildButtonRow(QWidget* row)
     CreateSkinButtons(arrows, int(captions.size()), SkinImageStyle, CommandButtonColors,
                       &skin::DropDownButtonImages(), made);
     // Back into row order.
+    int arrowCount = 0;
     int caption = 0;
     int arrow = int(captions.size());
     for (const RowButtonInfo& info : RowButtons)
@@ -375,8 +376,7 @@ void TMainForm::buildButtonRow(QWidget* row)
         TSkinButton* button = m_rowButtons[i];
         button->placeholder()->setObjectName(QStringLiteral("RowButton%1").arg(i));
         if (RowButtons[i].arrow) {
-            const int arrowIndex = int(m_arrowMenus.size());
-            m_arrowMenus << new QMenu(this);
+            const int arrowIndex = arrowCount++;
             connect(button, &TSkinButton::clicked, this,
                     [this, arrowIndex] { showArrowMenu(arrowIndex); });
         } else {
@@ -392,84 +392,60 @@ void TMainForm::buildButtonRow(QWidget* row)
                       &skin::CommandButtonImages(), documentsButton);
     m_documentsButton = documentsButton.first();
     connect(m_documentsButton, &TSkinButton::clicked, this, [this] {
-        m_documentsMenu->popup(m_documentsButton->placeholder()->mapToGlobal(
-            QPoint(0, -m_documentsMenu->sizeHint().height())));
+        documentsMenu()->popup(m_documentsButton->placeholder()->mapToGlobal(
+            QPoint(0, -documentsMenu()->sizeHint().height())));
     });
 }
 
 void TMainForm::buildMenus()
 {
-    // Items whose windows do not exist yet stay in place, disabled.
-    m_fileMenu = new QMenu(this);
-    m_fileMenu->setObjectName(QStringLiteral("FileMenu"));
-    m_usersItem = m_fileMenu->addAction(QStringLiteral("Користувачі"));
-    connect(m_usersItem, &QAction::triggered, this, &TMainForm::OpenUsersWindow);
-    m_fileMenu->addAction(QStringLiteral("Склад"))->setEnabled(false);
-    QMenu* profile = m_fileMenu->addMenu(QStringLiteral("Профіль"));
-    profile->addAction(QStringLiteral("Стастика"))->setEnabled(false);
-    connect(profile->addAction(QStringLiteral("Вихід з профілю")), &QAction::triggered, this,
-            &TMainForm::logOutRequested);
-    m_fileMenu->addSeparator();
-    connect(m_fileMenu->addAction(QStringLiteral("Закрити")), &QAction::triggered, this,
-            &QWidget::close);
-
-    m_documentsMenu = new QMenu(this);
-    m_documentsMenu->setObjectName(QStringLiteral("DocumentsMenu"));
-    for (const char16_t* document :
-         {u"Документ про прийом", u"Гарантія на работу", u"Акт виконаних робіт"})
-        m_documentsMenu->addAction(QString::fromUtf16(document))->setEnabled(false);
-    m_documentsMenu->addSeparator();
-    QMenu* reports = m_documentsMenu->addMenu(QStringLiteral("Звіти"));
-    QMenu* done = reports->addMenu(QStringLiteral("По виконаним роботам"));
-    const auto addOutputs = [](QMenu* menu, std::initializer_list<const char*> outputs) {
-        for (const char* output : outputs)
-            menu->addAction(QString::fromLatin1(output))->setEnabled(false);
+    m_opener = new WindowOpener(this, [this](qint64 role) { return mayOpen(role); });
+    MainWindowCommands commands;
+    commands.logOut = [this] { Q_EMIT logOutRequested(); };
+    commands.close = [this] { close(); };
+    commands.postPending = [this] {
+        if (m_data)
+            RunReported(m_questions, failures::Save, [this] { m_data->dm.PostAll(); });
     };
-    addOutputs(done->addMenu(QStringLiteral("Загальний")), {"Quick Report", "Excel"});
-    addOutputs(done->addMenu(QStringLiteral("Клієнт")), {"Quick Report", "Excel", "Html"});
-    addOutputs(done->addMenu(QStringLiteral("Майстер")), {"Quick Report", "Excel"});
-    addOutputs(reports->addMenu(QStringLiteral("Спрощенний")), {"Quick Report"});
-    QMenu* statistics = m_documentsMenu->addMenu(QStringLiteral("Статистика"));
-    statistics->addAction(QStringLiteral("Еффективність роботи"))->setEnabled(false);
-    // Pending edits go to the database before any document or report reads them.
-    connect(m_documentsMenu, &QMenu::aboutToShow, this, [this] {
-        if (m_dm)
-            m_dm->PostAll();
-    });
+    commands.runOrderCommand = [this](OrderMenuCommand command) {
+        if (m_commands)
+            RunReported(m_questions, failures::Command,
+                        [&] { m_commands->RunMenuCommand(command); });
+    };
+    commands.isOrderCommandShown = [this](OrderMenuCommand command) {
+        return m_commands && m_commands->IsMenuItemShown(command);
+    };
+    m_menus = new TMainMenus(this, std::move(commands), *m_opener);
+}
 
-    for (int arrow = 0; arrow < m_arrowMenus.size(); ++arrow) {
-        QMenu* menu = m_arrowMenus[arrow];
-        menu->setObjectName(QStringLiteral("ArrowMenu%1").arg(arrow));
-        QMap<QString, QMenu*> submenus;
-        for (const OrderMenuItem& item : OrderMenuItems()) {
-            if (item.buttonAction != ArrowActions[arrow])
-                continue;
-            QMenu* target = menu;
-            if (!item.submenu.isEmpty()) {
-                const QString name = item.submenu.toString();
-                if (!submenus.contains(name))
-                    submenus.insert(name, menu->addMenu(name));
-                target = submenus.value(name);
-            }
-            QAction* action = target->addAction(item.caption.toString());
-            action->setData(static_cast<int>(item.command));
-            connect(action, &QAction::triggered, this,
-                    [this, command = item.command] { runMenuCommand(command); });
-            m_commandItems << action;
-        }
-        connect(menu, &QMenu::aboutToShow, this, [this, arrow] { updateArrowMenu(arrow); });
-    }
+bool TMainForm::mayOpen(qint64 role)
+{
+    if (!role || CurrentUser().HasRole(role))
+        return true;
+    m_questions.ask(Locales().TranslateMessage(messages::NotEnoughRights), MessageKind::Warning,
+                    OkButton);
+    return false;
+}
+
+QMenu* TMainForm::fileMenu() const
+{
+    return m_menus->fileMenu();
+}
+
+QMenu* TMainForm::documentsMenu() const
+{
+    return m_menus->documentsMenu();
 }
 
 QMenu* TMainForm::arrowMenu(int arrow) const
 {
     switch (arrow) {
     case AcceptArrow:
-        return m_arrowMenus.value(0);
+        return m_menus->arrowMenu(0);
     case StartArrow:
-        return m_arrowMenus.value(1);
+        return m_menus->arrowMenu(1);
     case CompleteArrow:
-        return m_arrowMenus.value(2);
+        return m_menus->arrowMenu(2);
     default:
         return nullptr;
     }
@@ -497,23 +473,15 @@ void TMainForm::registerTexts()
             texts.skinnedButton(button);
     }
     texts.skinnedButton(m_documentsButton);
-    QList<QMenu*> menus{m_fileMenu, m_documentsMenu};
-    menus << m_arrowMenus;
-    while (!menus.isEmpty()) {
-        QMenu* menu = menus.takeFirst();
-        for (QAction* action : menu->actions()) {
-            texts.menuItem(action);
-            if (action->menu())
-                menus << action->menu();
-        }
-    }
+    m_menus->registerTexts(texts);
     texts.caption(
         m_clientGroupBox, [] { return messages::DefaultClientGroup.toString(); },
         [this](const QString& text) {
-            if (!m_dm || !m_dm->ZTable111->isOpen())
+            if (!m_data || !m_data->orders.cycles()->isOpen())
                 m_clientGroupBox->setText(text);
         });
     RegisterOrderCommandMessages(Locales());
+    RegisterFailureMessages();
     for (const GridColumn& column : OrderColumns)
         texts.message(column.title);
     texts.message(u"Записів: %d");
@@ -528,8 +496,9 @@ void TMainForm::registerTexts()
         for (const int number : {FaultsTab, RepairTab})
             findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number))->adjustSize();
         setGridTitles();
-        if (m_dm)
-            orderCountChanged(m_dm->ZTable110->isOpen() ? m_dm->ZTable110->recordCount() : 0);
+        if (m_data)
+            orderCountChanged(m_data->orders.list()->isOpen() ? m_data->orders.list()->recordCount()
+                                                              : 0);
         m_pageTabs->resize(m_pageTabs->sizeHint().width() + 40, TabHeight);
         m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
         for (TCustomTabControl* tabs : {m_stateTabs, m_flagTabs, m_partsTabs})
@@ -548,12 +517,17 @@ void TMainForm::setGridTitles()
                                     Locales().TranslateMessage(OrderColumns[c].title));
 }
 
-void TMainForm::BindDataModule(TDM& dm)
+void TMainForm::bindData(DeskData& data)
 {
-    m_dm = &dm;
-    m_commands = std::make_unique<OrderCommands>(dm, m_questions, *this);
+    m_data = &data;
+    m_commands = std::make_unique<OrderCommands>(data, m_questions, *this);
+    OrdersModule& orders = data.orders;
+    connect(&data.dm, &TDM::connected, this, &TMainForm::connected);
+    connect(&data.dm, &TDM::disconnected, this, &TMainForm::connected);
+    connect(&orders, &OrdersModule::orderCountChanged, this, &TMainForm::orderCountChanged);
+    connect(&orders, &OrdersModule::currentOrderChanged, this, &TMainForm::currentOrderChanged);
 
-    m_orderModel = new DatasetModel(dm.ZTable110, m_orderGrid);
+    m_orderModel = new DatasetModel(orders.list(), m_orderGrid);
     QStringList fields;
     for (const GridColumn& column : OrderColumns)
         fields << QString::fromLatin1(column.field);
@@ -562,7 +536,7 @@ void TMainForm::BindDataModule(TDM& dm)
     m_orderModel->bindSelection(m_orderGrid->selectionModel());
     setGridTitles();
     auto* delegate = new OrderGridDelegate(m_orderGrid);
-    delegate->setClientGroups(&dm.clientGroups);
+    delegate->setClientGroups(&data.clients.groupCache());
     delegate->isAdministrator = [] { return CurrentUser().HasRole(roles::Administrator); };
     m_orderGrid->setItemDelegate(delegate);
     for (int c = 0; c < int(std::size(OrderColumns)); ++c)
@@ -576,15 +550,15 @@ void TMainForm::BindDataModule(TDM& dm)
         QStringList fields;
     } cardGrids[] = {
         {m_cycleGrid,
-         dm.ZTable111,
+         orders.cycles(),
          {QStringLiteral("visualstateextended"), QStringLiteral("visualstatemain"),
           QStringLiteral("datereceive"), QStringLiteral("costrepair"),
           QStringLiteral("costpayed")}},
         {m_worksGrid,
-         dm.ZTable112,
+         orders.works(),
          {QStringLiteral("costworks"), QStringLiteral("daterepair"), QStringLiteral("jobbername")}},
         {m_partsGrid,
-         dm.ZTable115,
+         orders.fittedParts(),
          {QStringLiteral("dateinstall"), QStringLiteral("jobbername"),
           QStringLiteral("sparepartname"), QStringLiteral("count"), QStringLiteral("cost"),
           QStringLiteral("costtotal")}},
@@ -604,67 +578,44 @@ void TMainForm::BindDataModule(TDM& dm)
 
     const auto administrator = [] { return CurrentUser().HasRole(roles::Administrator); };
     for (const auto& [grid, dataset] :
-         {std::pair{m_orderGrid, dm.ZTable110}, std::pair{m_cycleGrid, dm.ZTable111},
-          std::pair{m_worksGrid, dm.ZTable112}})
+         {std::pair{m_orderGrid, orders.list()}, std::pair{m_cycleGrid, orders.cycles()},
+          std::pair{m_worksGrid, orders.works()}})
         new GridHook(grid, dataset, &m_questions, administrator, grid);
 
-    m_faultsMemo->setDataField(dm.ZTable111, QStringLiteral("faults"));
-    m_worksMemo->setDataField(dm.ZTable112, QStringLiteral("works"));
-    m_faultsForm->Bind(dm, m_faultsMemo);
-    m_worksForm->Bind(dm, m_worksMemo);
+    m_faultsMemo->setDataField(orders.cycles(), QStringLiteral("faults"));
+    m_worksMemo->setDataField(orders.works(), QStringLiteral("works"));
+    m_faultsForm->Bind(data.catalogues, orders.cycles(), m_faultsMemo);
+    m_worksForm->Bind(data.catalogues, orders.works(), m_worksMemo);
     m_listBox->UseGridBehaviour(&m_questions, administrator);
+    m_menus->makeWindows({data, m_questions});
 }
 
 void TMainForm::ConfigureAfterLogin()
 {
     const TCurrentUser& user = CurrentUser();
-    if (m_commands)
-        m_commands->setUser(OrderUserOf(user));
     m_userName->setText(user.Name);
     m_userName->adjustSize();
     m_userName->setGeometry(m_chrome->titleStrip()->titleLabel()->geometry().right() + 12, 0,
                             m_userName->width(), TitleStripHeight);
 
     const bool administrator = isAdministrator();
-    m_usersItem->setVisible(administrator);
+    m_menus->applyRoles([&user](qint64 role) { return user.HasRole(role); });
     SelectTab(ListTab);
-    if (m_dm && m_dm->ZTable110->isOpen())
-        m_dm->ZTable110->first();
+    if (m_data && m_data->orders.list()->isOpen())
+        m_data->orders.list()->first();
     m_rowButtons[StartArrow]->setVisible(administrator || user.HasRole(roles::SeniorTechnician));
     LayOutButtonRow();
 }
 
 void TMainForm::CloseForLogout()
 {
-    if (m_usersWindow)
-        m_usersWindow->close();
+    m_opener->closeAll();
     // The drop-downs go too; a technician list that is waited for ends without a choice.
     for (QWidget* dropDown : std::initializer_list<QWidget*>{m_listBox, m_faultsForm, m_worksForm})
         dropDown->close();
     hide();
     SelectTab(ListTab);
     m_userName->clear();
-}
-
-void TMainForm::OpenUsersWindow()
-{
-    if (!isAdministrator()) {
-        m_questions.ask(Locales().TranslateMessage(messages::NotEnoughRights), MessageKind::Warning,
-                        OkButton);
-        return;
-    }
-    if (!m_usersWindow)
-        return;
-    // The first time it opens over the middle of the main window; later where it was left.
-    if (!m_usersWindowPlaced) {
-        QRect place(QPoint(), m_usersWindow->size());
-        place.moveCenter(frameGeometry().center());
-        m_usersWindow->move(place.topLeft());
-        m_usersWindowPlaced = true;
-    }
-    m_usersWindow->show();
-    m_usersWindow->raise();
-    m_usersWindow->activateWindow();
 }
 
 bool TMainForm::isAdministrator() const
@@ -693,32 +644,37 @@ void TMainForm::SelectTab(int number)
 
 void TMainForm::pageActivated(int number)
 {
-    if (!m_dm) {
-        return;
-    }
+    if (m_data)
+        RunReported(m_questions, number == ListTab ? failures::Save : failures::Read,
+                    [&] { showPage(number); });
+}
+
+void TMainForm::showPage(int number)
+{
+    OrdersModule& orders = m_data->orders;
     if (number == ListTab) {
-        m_dm->PostAndCloseDatasets({m_dm->ZTable111, m_dm->ZTable112, m_dm->ZTable115});
-        m_dm->PostDatasets({m_dm->ZTable110});
+        m_data->dm.PostAndCloseDatasets({orders.cycles(), orders.works(), orders.fittedParts()});
+        m_data->dm.PostDatasets({orders.list()});
         m_orderGrid->setFocus();
         return;
     }
     // Before a login there is no current order to show.
-    if (!m_dm->ZTable110->isOpen())
+    if (!orders.list()->isOpen())
         return;
-    Dataset* cycles = m_dm->ZTable111;
+    Dataset* cycles = orders.cycles();
     if (cycles->isOpen())
         cycles->refresh();
     else
         cycles->open();
     cycles->last();
-    for (Dataset* detail : {m_dm->ZTable112, m_dm->ZTable115}) {
+    for (Dataset* detail : {orders.works(), orders.fittedParts()}) {
         if (!detail->isOpen())
             detail->open();
     }
-    const Dataset& orders = *m_dm->ZTable110;
-    const int group = orders.isOpen() ? orders.value(QStringLiteral("clntstate")).toInt() : 0;
+    const Dataset& list = *orders.list();
+    const int group = list.isOpen() ? list.value(QStringLiteral("clntstate")).toInt() : 0;
     const QString groupName =
-        group > 0 ? ClientGroupName(m_dm->clientGroups, group, QString()) : QString();
+        group > 0 ? ClientGroupName(m_data->clients.groupCache(), group, QString()) : QString();
     showClientGroupName(groupName);
     showCardHeading();
     focusCardGrid();
@@ -748,7 +704,7 @@ void TMainForm::focusCardGrid()
 // The order the card shows: its number, device and client, as stored.
 void TMainForm::showCardHeading()
 {
-    const Dataset& orders = *m_dm->ZTable110;
+    const Dataset& orders = *m_data->orders.list();
     QStringList parts;
     if (!orders.isEmpty()) {
         parts << u'№' + orders.text(QStringLiteral("docnum"));
@@ -761,10 +717,8 @@ void TMainForm::showCardHeading()
     m_cardHeading->setText(parts.join(QStringLiteral("  ·  ")));
 }
 
-void TMainForm::currentOrderChanged(TDM& module, bool hasClientGroup)
+void TMainForm::currentOrderChanged()
 {
-    Q_UNUSED(module)
-    Q_UNUSED(hasClientGroup)
     if (isOrderCardShown())
         showCardHeading();
 }
@@ -774,38 +728,15 @@ void TMainForm::currentOrderChanged(TDM& module, bool hasClientGroup)
 void TMainForm::runButton(int tag)
 {
     if (m_commands)
-        m_commands->RunButton(tag);
-}
-
-void TMainForm::runMenuCommand(OrderMenuCommand command)
-{
-    if (m_commands)
-        m_commands->RunMenuCommand(command);
-}
-
-void TMainForm::updateArrowMenu(int arrow)
-{
-    for (QAction* action : m_arrowMenus[arrow]->actions()) {
-        const QList<QAction*> items =
-            action->menu() ? action->menu()->actions() : QList<QAction*>{action};
-        bool anyShown = false;
-        for (QAction* item : items) {
-            const auto command = static_cast<OrderMenuCommand>(item->data().toInt());
-            const bool shown = m_commands && m_commands->IsMenuItemShown(command);
-            item->setVisible(shown);
-            anyShown = anyShown || shown;
-        }
-        if (action->menu())
-            action->setVisible(anyShown);
-    }
+        RunReported(m_questions, failures::Command, [&] { m_commands->RunButton(tag); });
 }
 
 void TMainForm::showArrowMenu(int arrow)
 {
     const int button = arrow == 0 ? AcceptArrow : arrow == 1 ? StartArrow : CompleteArrow;
     QWidget* place = m_rowButtons[button]->placeholder();
-    QMenu* menu = m_arrowMenus[arrow];
-    updateArrowMenu(arrow);
+    QMenu* menu = m_menus->arrowMenu(arrow);
+    m_menus->updateArrowMenu(arrow);
     menu->popup(place->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
 }
 
@@ -889,27 +820,12 @@ void TMainForm::connected(const QString& status)
     m_statusLine->adjustSize();
 }
 
-void TMainForm::disconnected(const QString& status)
-{
-    connected(status);
-}
-
 void TMainForm::orderCountChanged(int count)
 {
     m_rowCount->setText(Locales()
                             .TranslateMessage(u"Записів: %d")
                             .replace(QStringLiteral("%d"), QString::number(count)));
     m_rowCount->adjustSize();
-}
-
-int TMainForm::loggedInUserId()
-{
-    return m_commands ? m_commands->user().id : 0;
-}
-
-bool TMainForm::selectedTechnician(int& id, QString& name)
-{
-    return m_commands && m_commands->selectedTechnician(id, name);
 }
 
 // Window ------------------------------------------------------------------------------------
@@ -1030,13 +946,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == m_fileLabel && event->type() == QEvent::MouseButtonRelease) {
-        m_fileMenu->popup(m_fileLabel->mapToGlobal(QPoint(0, m_fileLabel->height())));
+        fileMenu()->popup(m_fileLabel->mapToGlobal(QPoint(0, m_fileLabel->height())));
         return true;
     }
     if (watched == m_orderGrid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F5 && m_dm) {
-            m_dm->RefreshDatasets({m_dm->ZTable110});
+        if (key->key() == Qt::Key_F5 && m_data) {
+            RunReported(m_questions, failures::Read,
+                        [this] { m_data->dm.RefreshDatasets({m_data->orders.list()}); });
             return true;
         }
     }

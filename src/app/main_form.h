@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/order_commands.h"
-#include "data/data_module_events.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +18,9 @@ class QToolButton;
 namespace mendora {
 
 class DatasetModel;
+class DeskData;
+class TMainMenus;
+class WindowOpener;
 class TCatalogTreeForm;
 class TCustomTabControl;
 class TDBMemo;
@@ -33,8 +35,9 @@ class TWorksForm;
 
 // The main window: the order list and the order card as two pages, the button row of the
 // order commands, the menus that reach the other windows, and its own maximise and restore.
-// It is made before the data module and bound to it once the module exists.
-class TMainForm : public QWidget, public DataModuleEvents, public OrderCommandWindow
+// It is made before the desk's data and bound to it once the data exists; the windows its
+// menus open are made then too, through the window opener.
+class TMainForm : public QWidget, public OrderCommandWindow
 {
     Q_OBJECT
 
@@ -63,18 +66,18 @@ public:
     explicit TMainForm(QuestionService& questions, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Binds the grids to the data module's datasets and makes the order commands.
-    void BindDataModule(TDM& dm);
+    // Binds the grids to the desk's datasets, makes the order commands and the windows of
+    // the menus.
+    void bindData(DeskData& data);
     // After a login: shows and hides the commands by CurrentUser's roles, makes the first
     // order current and lays the button row out again.
     void ConfigureAfterLogin();
     // At log-out: the window is hidden and goes back to the order list.
     void CloseForLogout();
 
-    // The users window that "Користувачі" opens; it closes at log-out.
-    void setUsersWindow(QWidget* window) { m_usersWindow = window; }
-    // "Користувачі": the users window for administrators, a refusal for everybody else.
-    void OpenUsersWindow();
+    // The windows the menus open ("UsersForm" for "Користувачі"); each checks the user's
+    // rights when opened and closes at log-out.
+    WindowOpener* windows() const { return m_opener; }
 
     // Asked before the window closes (the mass SMS sender's check); false keeps it open.
     std::function<bool()> canClose;
@@ -101,8 +104,8 @@ public:
     QTableView* partsGrid() const { return m_partsGrid; }
     TSkinButton* rowButton(int index) const { return m_rowButtons.value(index); }
     TSkinButton* documentsButton() const { return m_documentsButton; }
-    QMenu* fileMenu() const { return m_fileMenu; }
-    QMenu* documentsMenu() const { return m_documentsMenu; }
+    QMenu* fileMenu() const;
+    QMenu* documentsMenu() const;
     // The drop-down menu of the arrow next to a button (AcceptArrow, StartArrow, CompleteArrow).
     QMenu* arrowMenu(int arrow) const;
     QLineEdit* clientGroupBox() const { return m_clientGroupBox; }
@@ -133,13 +136,10 @@ public:
                                    const QString& proposed) override;
     bool pickTechnician(Dataset& activeUsers) override;
 
-    // DataModuleEvents
-    void connected(const QString& status) override;
-    void disconnected(const QString& status) override;
-    void orderCountChanged(int count) override;
-    void currentOrderChanged(TDM& module, bool hasClientGroup) override;
-    int loggedInUserId() override;
-    bool selectedTechnician(int& id, QString& name) override;
+    // What the window follows of the data.
+    void connected(const QString& status);
+    void orderCountChanged(int count);
+    void currentOrderChanged();
 
 Q_SIGNALS:
     // "Вихід з профілю": the login logs the user out.
@@ -160,24 +160,24 @@ private:
     QWidget* buildCardPage();
     void buildButtonRow(QWidget* row);
     void buildMenus();
+    bool mayOpen(qint64 role);
     void registerTexts();
     void setGridTitles();
     void placeCaptionButtons();
     void toggleMaximised();
     void pageActivated(int number);
+    void showPage(int number);
     void cardPageActivated(int number);
     void focusCardGrid();
     void showCardHeading();
     void runButton(int tag);
-    void runMenuCommand(OrderMenuCommand command);
     void showArrowMenu(int arrow);
-    void updateArrowMenu(int arrow);
     bool isAdministrator() const;
     void addDescription(QWidget* subPage, int number, QStringView caption, TDBMemo*& memo,
                         QToolButton*& button, TCatalogTreeForm* picker);
 
     QuestionService& m_questions;
-    TDM* m_dm = nullptr;
+    DeskData* m_data = nullptr;
     std::unique_ptr<OrderCommands> m_commands;
     TWindowChrome* m_chrome;
     QLabel* m_userName = nullptr;
@@ -205,13 +205,8 @@ private:
     QWidget* m_buttonRow = nullptr;
     QList<TSkinButton*> m_rowButtons;
     TSkinButton* m_documentsButton = nullptr;
-    QMenu* m_fileMenu = nullptr;
-    QMenu* m_documentsMenu = nullptr;
-    QList<QMenu*> m_arrowMenus; // by arrow: accept, start, complete
-    QAction* m_usersItem = nullptr;
-    QPointer<QWidget> m_usersWindow;
-    bool m_usersWindowPlaced = false;
-    QList<QAction*> m_commandItems;
+    WindowOpener* m_opener = nullptr;
+    TMainMenus* m_menus = nullptr;
     TDBMemo* m_faultsMemo = nullptr;
     TDBMemo* m_worksMemo = nullptr;
     QToolButton* m_faultsPickButton = nullptr;

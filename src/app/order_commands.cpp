@@ -1,12 +1,14 @@
 #include "app/order_commands.h"
 
+#include "app/desk_data.h"
 #include "app/document_number.h"
+#include "app/logged_in_order_user.h"
 #include "app/order_costs.h"
 #include "app/order_messages.h"
+#include "app/order_states.h"
 #include "catalogues/device_types.h"
 #include "clients/client_group_cache.h"
 #include "data/conversion_error.h"
-#include "data/data_module.h"
 #include "data/database_error.h"
 #include "data/transaction.h"
 #include "locale/locales.h"
@@ -15,6 +17,7 @@
 #include "settings/application_settings.h"
 #include "ui/question_service.h"
 #include "users/role_masks.h"
+#include "users/session.h"
 
 #include <QDate>
 #include <QLocale>
@@ -24,14 +27,6 @@
 namespace mendora {
 
 namespace {
-
-// Order flags (the same bits on the cycles).
-constexpr qint64 GuaranteeFlag = 1;
-constexpr qint64 NewCostFlag = 2;
-constexpr qint64 NotDoneFlag = 4;
-constexpr qint64 RefusedFlag = 8;
-constexpr qint64 PartsNeededFlag = 32;
-constexpr qint64 DeadlineFlag = 64;
 
 // The server's answer to a second row with the same unique key.
 constexpr unsigned int DuplicateKeyError = 1062;
@@ -67,17 +62,15 @@ QString shortDate(const QDate& date)
 
 } // namespace
 
-OrderCommands::OrderCommands(TDM& dm, QuestionService& questions, OrderCommandWindow& window)
-    : m_dm(dm), m_questions(questions), m_window(window)
+using namespace order;
+
+OrderCommands::OrderCommands(DeskData& data, QuestionService& questions, OrderCommandWindow& window)
+    : m_data(data), m_questions(questions), m_window(window)
 {}
 
-bool OrderCommands::selectedTechnician(int& id, QString& name) const
+OrderUser OrderCommands::user() const
 {
-    if (!m_technician)
-        return false;
-    id = m_technician->id;
-    name = m_technician->name;
-    return true;
+    return OrderUserOf(m_data.session.user());
 }
 
 QString OrderCommands::translated(QStringView text) const
@@ -91,25 +84,45 @@ bool OrderCommands::refuse(QStringView message, MessageKind kind)
     return false;
 }
 
+MessageResult OrderCommands::askUser(const QString& text, MessageKind kind, MessageButtons buttons,
+                                     const QString& title, const QString& askText)
+{
+    const MessageResult answer = m_questions.ask(text, kind, buttons, title, askText);
+    // A log-out (by hand or after the idle time) while the question was open ends the
+    // command: nothing of it has been written, and nothing will be.
+    return stillLoggedIn() ? answer : MessageResult::Cancel;
+}
+
 bool OrderCommands::confirm(const QString& question)
 {
-    return m_questions.ask(question, MessageKind::Confirmation, YesNoButtons) == MessageResult::Yes;
+    return askUser(question, MessageKind::Confirmation, YesNoButtons) == MessageResult::Yes;
+}
+
+bool OrderCommands::stillLoggedIn() const
+{
+    return m_data.session.isLoggedIn() && m_data.orders.list()->isOpen();
+}
+
+void OrderCommands::postOwnDatasets()
+{
+    m_data.orders.postCommandDatasets();
 }
 
 bool OrderCommands::hasOrders() const
 {
-    return m_dm.ZTable110->isOpen() && !m_dm.ZTable110->isEmpty();
+    return m_data.orders.list()->isOpen() && !m_data.orders.list()->isEmpty();
 }
 
 int OrderCommands::orderState() const
 {
-    return m_dm.ZTable110->value(StateMain).toInt();
+    return m_data.orders.list()->value(StateMain).toInt();
 }
 
 bool OrderCommands::holdsAnyOf(std::initializer_list<qint64> masks) const
 {
+    const OrderUser current = user();
     for (const qint64 mask : masks) {
-        if (m_user.holds(mask))
+        if (current.holds(mask))
             return true;
     }
     return false;
@@ -131,7 +144,7 @@ bool OrderCommands::hasRight(int action) const
 
 bool OrderCommands::openCycles()
 {
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& cycles = *m_data.orders.cycles();
     if (cycles.isOpen())
         return true;
     cycles.open();
@@ -142,12 +155,12 @@ bool OrderCommands::openCycles()
 void OrderCommands::closeCyclesUnless(bool wasOpen)
 {
     if (!wasOpen)
-        m_dm.ZTable111->close();
+        m_data.orders.cycles()->close();
 }
 
 bool OrderCommands::writeAll(const std::function<void()>& writes, bool takesDocumentNumber)
 {
-    Connection& connection = m_dm.connection();
+    Connection& connection = m_data.dm.connection();
     for (int attempt = 1;; ++attempt) {
         try {
             std::optional<DocumentNumberLock> numberLock;
@@ -175,14 +188,16 @@ void OrderCommands::rereadAfterFailure()
 {
     // The rows the datasets posted inside the transaction are gone: drop what is still
     // pending and read again what was shown.
-    const QList<Dataset*> details{m_dm.ZTable115, m_dm.ZQuery118, m_dm.ZTable112, m_dm.ZTable111,
-                                  m_dm.ZTable110};
+    const QList<Dataset*> details{m_data.orders.fittedParts(), m_data.orders.fittedPartRows(),
+                                  m_data.orders.works(), m_data.orders.cycles(),
+                                  m_data.orders.list()};
     for (Dataset* dataset : details) {
         if (dataset->isEditing())
             dataset->cancel();
     }
     try {
-        for (Dataset* dataset : {m_dm.ZTable110, m_dm.ZTable111, m_dm.ZTable112}) {
+        for (Dataset* dataset :
+             {m_data.orders.list(), m_data.orders.cycles(), m_data.orders.works()}) {
             if (dataset->isOpen())
                 dataset->refresh();
         }
@@ -207,8 +222,10 @@ bool OrderCommands::RunOrderCommand(int action, int mode,
                                     const std::optional<OrderTechnician>& technician, bool ask)
 {
     // A chosen technician lasts for one command.
-    m_technician = technician;
-    auto forget = qScopeGuard([this] { m_technician.reset(); });
+    std::optional<Session::Worker> chosen;
+    if (technician)
+        chosen = Session::Worker{technician->id, technician->name};
+    Session::TechnicianChoice choice(m_data.session, chosen);
 
     if (action != OrderAction::Accept && !hasOrders())
         return false;
@@ -243,13 +260,23 @@ bool OrderCommands::accept(bool ask)
     TApplicationSettings& settings = ApplicationSettings();
     int unfinished = 0;
     if (settings.CheckUncompletedDocuments) {
-        const QList<QList<QByteArray>> rows = m_dm.connection().queryRows(
-            "select id\nfrom maindatabase\nwhere ( devicename is null ) and ( client is null )"
-            "\nlimit 0, 1");
+        // Only an order abandoned right after it was taken: still accepted, without client
+        // and device, with nothing done, fitted or paid on it.
+        const QList<QList<QByteArray>> rows = m_data.dm.connection().queryRows(
+            QStringLiteral(
+                "select d.id\nfrom maindatabase d\n"
+                "where ( d.devicename is null ) and ( d.client is null ) and ( d.statemain = "
+                ":accepted ) and ( ifnull( d.payed, 0 ) = 0 )\n"
+                "and not exists ( select 1 from mobilefaults f where ( f.idmobilerepair = d.id ) "
+                "and ( ( ifnull( f.costpayed, 0 ) <> 0 ) or exists ( select 1 from mobileworks w "
+                "where w.idmobilefaults = f.id ) or exists ( select 1 from mobilespareparts p "
+                "where p.idmobilefaults = f.id ) ) )\n"
+                "order by d.id\nlimit 0, 1"),
+            {{QStringLiteral("accepted"), Accepted}});
         if (!rows.isEmpty()) {
             const MessageResult answer =
-                m_questions.ask(translated(messages::ContinueUnfinished), MessageKind::Confirmation,
-                                YesNoButtons, QString(), translated(messages::SkipUnfinishedCheck));
+                askUser(translated(messages::ContinueUnfinished), MessageKind::Confirmation,
+                        YesNoButtons, QString(), translated(messages::SkipUnfinishedCheck));
             settings.CheckUncompletedDocuments = !m_questions.askBoxChecked();
             if (answer == MessageResult::Yes)
                 unfinished = rows.first().value(0).toInt();
@@ -257,9 +284,9 @@ bool OrderCommands::accept(bool ask)
     }
     if (!unfinished && ask && !confirm(translated(messages::AcceptQuestion)))
         return false;
-    m_dm.PostAll();
+    postOwnDatasets();
     m_window.prepareListForNewOrder();
-    m_dm.OpenDatasets({m_dm.ZTable110});
+    m_data.dm.OpenDatasets({m_data.orders.list()});
     const bool done = unfinished ? reuseOrder(unfinished) : acceptNewOrder();
     if (done) {
         m_window.showOrderCard(OrderCommandWindow::CardPage::Faults);
@@ -270,29 +297,30 @@ bool OrderCommands::accept(bool ask)
 
 bool OrderCommands::acceptNewOrder()
 {
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
     return writeAll(
         [&] {
             orders.disableControls();
             auto resume = qScopeGuard([&orders] { orders.enableControls(); });
             orders.refresh();
-            const int number = NextDocumentNumber(m_dm.connection());
+            const int number = NextDocumentNumber(m_data.dm.connection());
             orders.append();
-            orders.setValue(StateMain, 1);
+            orders.setValue(StateMain, Accepted);
             orders.setValue(QStringLiteral("docnum"), number);
             orders.setValue(QStringLiteral("pstate"), 1);
-            orders.setValue(QStringLiteral("devicetype"), DefaultDeviceType(m_dm.connection()));
+            orders.setValue(QStringLiteral("devicetype"),
+                            DefaultDeviceType(m_data.dm.connection()));
             orders.post();
             resume.dismiss();
             orders.enableControls();
 
             cycles.close();
             cycles.open();
-            m_dm.OpenDatasets({m_dm.ZTable112});
+            m_data.dm.OpenDatasets({m_data.orders.works()});
             cycles.append();
             cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
-            cycles.setValue(StateMain, 1);
+            cycles.setValue(StateMain, Accepted);
             cycles.post();
             orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
             if (m_fillNewOrder)
@@ -304,8 +332,8 @@ bool OrderCommands::acceptNewOrder()
 
 bool OrderCommands::reuseOrder(int id)
 {
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
     if (orders.value(Id).toInt() != id && !orders.locate(Id, id)) {
         orders.refresh();
         // Another desk may have filled or deleted it meanwhile.
@@ -321,7 +349,7 @@ bool OrderCommands::reuseOrder(int id)
         if (cycles.isEmpty()) {
             // An order abandoned before its first cycle was written gets one now.
             cycles.append();
-            cycles.setValue(StateMain, 1);
+            cycles.setValue(StateMain, Accepted);
             cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
             cycles.post();
             orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
@@ -338,42 +366,42 @@ bool OrderCommands::reuseOrder(int id)
 bool OrderCommands::start(bool ask)
 {
     const int state = orderState();
-    if (state == 4) {
+    if (state == Completed) {
         if (!confirm(translated(messages::RepairAlreadyCompleted)))
             return false;
-    } else if (state == 5) {
+    } else if (state == Issued) {
         return refuse(messages::CannotRepairIssued, MessageKind::Error);
     }
     if (ask) {
-        const QString question = m_technician ? translated(messages::StartByTechnician) +
-                                                    quoted(m_technician->name) + u'?'
-                                              : translated(messages::StartQuestion);
+        const auto& chosen = m_data.session.chosenTechnician();
+        const QString question =
+            chosen ? translated(messages::StartByTechnician) + quoted(chosen->name) + u'?'
+                   : translated(messages::StartQuestion);
         if (!confirm(question))
             return false;
     }
-    m_dm.PostAll();
+    postOwnDatasets();
 
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
-    Dataset& works = *m_dm.ZTable112;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    Dataset& works = *m_data.orders.works();
 
     // Every question comes before the first write, so that nothing waits for the user
     // inside a transaction.
     int agreedCycle = -1;
-    if (m_dm.orderFlags->Test(NewCostFlag)) {
+    if (m_data.orders.orderFlags()->Test(flag::NewCost)) {
         openCycles();
         const QString question = FormatMessage(translated(messages::AgreeNewCostQuestion),
                                                {quoted(moneyText(cycles.value("costconfirm")))});
-        if (m_questions.ask(question, MessageKind::Confirmation, YesNoButtons) !=
-            MessageResult::Yes)
+        if (askUser(question, MessageKind::Confirmation, YesNoButtons) != MessageResult::Yes)
             return false;
         agreedCycle = cycles.currentRow();
     }
 
     openCycles();
     cycles.last();
-    m_dm.OpenDatasets({&works});
-    const int technician = m_technician ? m_technician->id : m_user.id;
+    m_data.dm.OpenDatasets({&works});
+    const int technician = m_data.session.creditedWorker().id;
     QVariant continuedRow;
     if (!works.isEmpty()) {
         const bool own = works.value(QStringLiteral("idjobber")).toInt() == technician ||
@@ -385,18 +413,18 @@ bool OrderCommands::start(bool ask)
     const bool done = writeAll([&] {
         if (agreedCycle >= 0) {
             cycles.moveTo(agreedCycle);
-            m_dm.cycleFlags->Set(false, NewCostFlag);
+            m_data.orders.cycleFlags()->Set(false, flag::NewCost);
             cycles.setValue(QStringLiteral("costaproxim"), cycles.value("costconfirm"));
             cycles.post();
         }
-        orders.setValue(StateMain, 2);
+        orders.setValue(StateMain, InRepair);
         orders.post();
         cycles.last();
-        if (cycles.value(StateMain).toInt() != 2) {
-            cycles.setValue(StateMain, 2);
+        if (cycles.value(StateMain).toInt() != InRepair) {
+            cycles.setValue(StateMain, InRepair);
             cycles.post();
         }
-        m_dm.OpenDatasets({&works});
+        m_data.dm.OpenDatasets({&works});
         if (continuedRow.isNull()) {
             works.append();
             works.post();
@@ -415,58 +443,62 @@ bool OrderCommands::complete(bool ask)
 {
     if (ask && !confirm(translated(messages::CompleteQuestion)))
         return false;
-    m_dm.PostAll();
+    postOwnDatasets();
     const int state = orderState();
-    if (state != 1 && state != 2)
+    if (state != Accepted && state != InRepair)
         return refuse(messages::CannotComplete, MessageKind::Warning);
 
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
     openCycles();
     cycles.last();
     const QVariant cycleId = cycles.value(Id);
 
     // The totals are read before anything is written; empty works rows add nothing to them.
-    cycles.setValue(StateMain, 4);
-    RollUpCycleCosts(m_dm);
-    const double total =
-        cycles.value("costworks").toDouble() + cycles.value("costspareparts").toDouble();
-    const bool overEstimate =
-        cycles.value("costaproxim").toDouble() < total && !m_dm.cycleFlags->Test(NewCostFlag);
+    // Nothing goes into edit before the question is answered.
+    const CycleCosts costs = ReadCycleCosts(m_data.orders);
+    const double total = costs.works + costs.parts;
+    const bool overEstimate = cycles.value("costaproxim").toDouble() < total &&
+                              !m_data.orders.cycleFlags()->Test(flag::NewCost);
     bool goOn = true;
     if (overEstimate) {
         const QString question = translated(messages::EstimateExceeded) + u'\n' +
                                  translated(messages::ContinueCompleting);
-        goOn = m_questions.ask(question, MessageKind::Error, YesNoButtons) == MessageResult::Yes;
+        const MessageResult answer = askUser(question, MessageKind::Error, YesNoButtons);
+        if (answer == MessageResult::Cancel)
+            return false;
+        goOn = answer == MessageResult::Yes;
     }
 
     const bool done = writeAll([&] {
-        m_dm.connection().execute(
-            "delete from mobileworks\nwhere ( idmobilefaults = " +
-            QByteArray::number(cycleId.toLongLong()) +
-            " ) and ( ifnull( guarantytherm, 0 ) = 0 ) and ( ifnull( works, '' ) = '' ) and "
-            "( ifnull( memos, '' ) = '' ) and ( ifnull( costworks, 0 ) = 0 )");
+        m_data.dm.connection().execute(
+            QStringLiteral(
+                "delete from mobileworks\nwhere ( idmobilefaults = :cycle ) and "
+                "( ifnull( guarantytherm, 0 ) = 0 ) and ( ifnull( works, '' ) = '' ) and "
+                "( ifnull( memos, '' ) = '' ) and ( ifnull( costworks, 0 ) = 0 )"),
+            {{QStringLiteral("cycle"), cycleId.toLongLong()}});
+        RollUpCycleCosts(m_data.orders, costs);
         if (!goOn) {
-            cycles.setValue(StateMain, 2);
+            cycles.setValue(StateMain, InRepair);
             cycles.post();
-            orders.setValue(StateMain, 2);
+            orders.setValue(StateMain, InRepair);
             orders.post();
             return;
         }
         cycles.setValue(QStringLiteral("costrepair"), total);
         cycles.post();
-        if (m_dm.cycleFlags->Test(DeadlineFlag)) {
-            m_dm.cycleFlags->Set(false, DeadlineFlag);
-            ClearDeadline(m_dm);
+        if (m_data.orders.cycleFlags()->Test(flag::Deadline)) {
+            m_data.orders.cycleFlags()->Set(false, flag::Deadline);
+            ClearDeadline(m_data.orders);
         }
-        orders.setValue(StateMain, 4);
+        orders.setValue(StateMain, Completed);
         orders.setValue(QStringLiteral("daterep"), QDate::currentDate());
-        orders.setValue(QStringLiteral("master"), m_user.name);
+        orders.setValue(QStringLiteral("master"), user().name);
         orders.setValue(QStringLiteral("cost3"), cycles.value("costrepair"));
         orders.post();
     });
-    if (done && m_dm.ZTable112->isOpen())
-        m_dm.ZTable112->refresh();
+    if (done && m_data.orders.works()->isOpen())
+        m_data.orders.works()->refresh();
     if (done && goOn)
         m_window.showOrderList();
     return done && goOn;
@@ -478,20 +510,20 @@ bool OrderCommands::issue(bool ask)
 {
     if (ask && !confirm(translated(messages::IssueQuestion)))
         return false;
-    m_dm.PostAll();
+    postOwnDatasets();
     const int state = orderState();
-    if (state != 4 && state != 7)
+    if (state != Completed && state != OnCredit)
         return refuse(messages::CannotIssue, MessageKind::Warning);
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
     const bool done = writeAll([&] {
         openCycles();
         cycles.last();
-        cycles.setValue(StateMain, 5);
+        cycles.setValue(StateMain, Issued);
         cycles.setValue(QStringLiteral("dateissue"), QDateTime::currentDateTime());
         cycles.setValue(QStringLiteral("costpayed"), cycles.value("costrepair"));
         cycles.post();
-        orders.setValue(StateMain, 5);
+        orders.setValue(StateMain, Issued);
         orders.setValue(QStringLiteral("datecomp"), QDate::currentDate());
         orders.post();
     });
@@ -504,17 +536,17 @@ bool OrderCommands::issueOnCredit(bool ask)
 {
     if (ask && !confirm(translated(messages::CreditQuestion)))
         return false;
-    m_dm.PostAll();
-    if (orderState() != 4)
+    postOwnDatasets();
+    if (orderState() != Completed)
         return refuse(messages::CannotIssueOnCredit, MessageKind::Warning);
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
     const bool done = writeAll([&] {
-        orders.setValue(StateMain, 7);
+        orders.setValue(StateMain, OnCredit);
         orders.post();
         openCycles();
         cycles.last();
-        cycles.setValue(StateMain, 7);
+        cycles.setValue(StateMain, OnCredit);
         cycles.setValue(QStringLiteral("dateissue"), QDateTime::currentDateTime());
         cycles.post();
     });
@@ -527,20 +559,20 @@ bool OrderCommands::returnUnderGuarantee(bool ask)
 {
     if (ask && !confirm(translated(messages::ReturnQuestion)))
         return false;
-    m_dm.PostAll();
-    if (orderState() != 5)
+    postOwnDatasets();
+    if (orderState() != Issued)
         return refuse(messages::CannotReturn, MessageKind::Warning);
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
     const bool done = writeAll([&] {
-        orders.setValue(StateMain, 1);
+        orders.setValue(StateMain, Accepted);
         orders.setValue(QStringLiteral("daterec"), QDate::currentDate());
         orders.post();
         openCycles();
         cycles.append();
-        cycles.setValue(StateMain, 1);
+        cycles.setValue(StateMain, Accepted);
         cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
-        m_dm.cycleFlags->Set(true, GuaranteeFlag);
+        m_data.orders.cycleFlags()->Set(true, flag::Guarantee);
         orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
         orders.post();
     });
@@ -553,24 +585,24 @@ bool OrderCommands::returnUnderGuarantee(bool ask)
 
 bool OrderCommands::agreeNewCost()
 {
-    if (!hasOrders() || !m_dm.orderFlags->Test(NewCostFlag))
+    if (!hasOrders() || !m_data.orders.orderFlags()->Test(flag::NewCost))
         return false;
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
     openCycles();
     cycles.last();
     const QString cost = quoted(moneyText(cycles.value("costconfirm")));
-    if (m_questions.ask(FormatMessage(translated(messages::AgreeNewCostQuestion), {cost}),
-                        MessageKind::Confirmation, YesNoButtons) != MessageResult::Yes)
+    if (askUser(FormatMessage(translated(messages::AgreeNewCostQuestion), {cost}),
+                MessageKind::Confirmation, YesNoButtons) != MessageResult::Yes)
         return false;
     return writeAll([&] {
-        m_dm.cycleFlags->Set(false, NewCostFlag);
-        cycles.setValue(StateMain, 1);
+        m_data.orders.cycleFlags()->Set(false, flag::NewCost);
+        cycles.setValue(StateMain, Accepted);
         cycles.setValue(QStringLiteral("costaproxim"), cycles.value("costconfirm"));
         appendNote(cycles, shortDate(QDate::currentDate()) +
                                FormatMessage(translated(messages::NewCostAgreedNote), {cost}));
         cycles.post();
-        orders.setValue(StateMain, 1);
+        orders.setValue(StateMain, Accepted);
         orders.post();
     });
 }
@@ -579,14 +611,14 @@ bool OrderCommands::newCost()
 {
     if (!hasOrders())
         return false;
-    m_dm.PostAll();
-    Dataset& cycles = *m_dm.ZTable111;
+    postOwnDatasets();
+    Dataset& cycles = *m_data.orders.cycles();
     const bool wasOpen = openCycles();
     auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
     const QString proposed = QString::number(qRound64(cycles.value("costaproxim").toDouble()));
     const std::optional<QString> answer = m_window.askText(
         translated(messages::NewCostCaption), translated(messages::NewCostPrompt), proposed);
-    if (!answer || answer->isEmpty() || *answer == u"0" || *answer == proposed)
+    if (!stillLoggedIn() || !answer || answer->isEmpty() || *answer == u"0" || *answer == proposed)
         return false;
     bool isNumber = false;
     const qint64 cost = answer->trimmed().toLongLong(&isNumber);
@@ -595,7 +627,7 @@ bool OrderCommands::newCost()
         return false;
     }
     const bool written = writeAll([&] {
-        m_dm.cycleFlags->Set(true, NewCostFlag);
+        m_data.orders.cycleFlags()->Set(true, flag::NewCost);
         cycles.setValue(QStringLiteral("costconfirm"), cost);
         cycles.post();
     });
@@ -608,10 +640,10 @@ bool OrderCommands::setCycleFlagAndComplete(qint64 flag)
 {
     if (!hasOrders())
         return false;
-    m_dm.PostAll();
+    postOwnDatasets();
     const bool wasOpen = openCycles();
     auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
-    return writeAll([&] { m_dm.cycleFlags->Set(true, flag); }) &&
+    return writeAll([&] { m_data.orders.cycleFlags()->Set(true, flag); }) &&
            RunOrderCommand(OrderAction::Complete, 0, std::nullopt, true);
 }
 
@@ -619,14 +651,14 @@ bool OrderCommands::partsNeeded()
 {
     if (!IsMenuItemShown(OrderMenuCommand::PartsNeeded))
         return refuse(messages::NotEnoughRights, MessageKind::Warning);
-    m_dm.PostAll();
+    postOwnDatasets();
     if (!hasOrders())
         return false;
     const bool wasOpen = openCycles();
     auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
     return writeAll([&] {
-               m_dm.cycleFlags->Set(true, PartsNeededFlag);
-               m_dm.cycleFlags->SetHigh(0);
+               m_data.orders.cycleFlags()->Set(true, flag::Parts);
+               m_data.orders.cycleFlags()->SetHigh(PartsMissing);
            }) &&
            RunOrderCommand(OrderAction::Start, 0, std::nullopt, true);
 }
@@ -638,9 +670,9 @@ bool OrderCommands::setPartsStatus(int status)
     if (!IsMenuItemShown(OrderMenuCommand::PartsMissing))
         return refuse(messages::NotEnoughRights, MessageKind::Warning);
     const bool done = writeAll([&] {
-        m_dm.orderFlags->SetHigh(status);
+        m_data.orders.orderFlags()->SetHigh(status);
         if (m_window.isOrderCardShown())
-            m_dm.cycleFlags->SetHigh(status);
+            m_data.orders.cycleFlags()->SetHigh(status);
     });
     m_window.refreshFlagBoxes();
     return done;
@@ -654,7 +686,7 @@ bool OrderCommands::assignTechnician()
         return false;
     if (!IsMenuItemShown(OrderMenuCommand::AssignTechnician))
         return refuse(messages::NotEnoughRights, MessageKind::Warning);
-    Dataset& active = *m_dm.Table241;
+    Dataset& active = *m_data.users.activeWorkers();
     if (active.isOpen())
         active.refresh();
     else
@@ -674,13 +706,13 @@ bool OrderCommands::acceptFromSameClient()
 {
     if (!hasOrders())
         return false;
-    Dataset& orders = *m_dm.ZTable110;
+    Dataset& orders = *m_data.orders.list();
     const QString client = orders.text(QStringLiteral("client"));
     const QString contacts = orders.text(QStringLiteral("contacts"));
     const QVariant group = orders.value(QStringLiteral("clntstate"));
     const QVariant card = orders.value(QStringLiteral("cardnumber"));
-    const QString groupName =
-        ClientGroupName(m_dm.clientGroups, group.toInt(), translated(messages::DefaultClientGroup));
+    const QString groupName = ClientGroupName(m_data.clients.groupCache(), group.toInt(),
+                                              translated(messages::DefaultClientGroup));
     QString who = client + QStringLiteral(" (");
     if (!contacts.isEmpty())
         who += contacts + QStringLiteral(", ");
@@ -705,16 +737,16 @@ bool OrderCommands::notifyClient(OrderMenuCommand kind)
 {
     if (!hasOrders())
         return false;
-    m_dm.PostAll();
+    postOwnDatasets();
     const QStringView question =
         kind == OrderMenuCommand::ClientNotified       ? messages::ClientNotifiedQuestion
         : kind == OrderMenuCommand::ClientDidNotAnswer ? messages::ClientNoAnswerQuestion
                                                        : messages::ClientNotNotifiedQuestion;
-    if (m_questions.ask(translated(question), MessageKind::Warning, OkCancelButtons,
-                        translated(messages::NotificationCaption)) != MessageResult::Ok)
+    if (askUser(translated(question), MessageKind::Warning, OkCancelButtons,
+                translated(messages::NotificationCaption)) != MessageResult::Ok)
         return false;
-    Dataset& orders = *m_dm.ZTable110;
-    Dataset& cycles = *m_dm.ZTable111;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
     bool wasOpen = true;
     const bool done = writeAll([&] {
         orders.edit();
@@ -748,7 +780,7 @@ bool OrderCommands::IsMenuItemShown(OrderMenuCommand command) const
     case OrderMenuCommand::PartsMissing:
     case OrderMenuCommand::PartsOrdered:
     case OrderMenuCommand::PartsInStock:
-        return m_dm.orderFlags->Test(PartsNeededFlag) &&
+        return m_data.orders.orderFlags()->Test(flag::Parts) &&
                holdsAnyOf({roles::SeniorTechnician, roles::Administrator});
     case OrderMenuCommand::PartsNeeded:
         return holdsAnyOf({roles::SeesAllRepaired, roles::SeniorTechnician, roles::Administrator});
@@ -769,19 +801,19 @@ bool OrderCommands::RunMenuCommand(OrderMenuCommand command)
     case OrderMenuCommand::AssignTechnician:
         return assignTechnician();
     case OrderMenuCommand::PartsMissing:
-        return setPartsStatus(0);
+        return setPartsStatus(PartsMissing);
     case OrderMenuCommand::PartsOrdered:
-        return setPartsStatus(1);
+        return setPartsStatus(PartsOrdered);
     case OrderMenuCommand::PartsInStock:
-        return setPartsStatus(2);
+        return setPartsStatus(PartsInStock);
     case OrderMenuCommand::PartsNeeded:
         return partsNeeded();
     case OrderMenuCommand::NewCost:
         return newCost();
     case OrderMenuCommand::RepairNotDone:
-        return setCycleFlagAndComplete(NotDoneFlag);
+        return setCycleFlagAndComplete(flag::NotDone);
     case OrderMenuCommand::ClientRefused:
-        return setCycleFlagAndComplete(RefusedFlag);
+        return setCycleFlagAndComplete(flag::Refused);
     case OrderMenuCommand::ClientNotified:
     case OrderMenuCommand::ClientDidNotAnswer:
     case OrderMenuCommand::ClientNotNotified:

@@ -10,7 +10,7 @@
 namespace mendora {
 
 class Dataset;
-class TDM;
+class DeskData;
 
 // The logged-in user as the order commands see it.
 struct OrderUser
@@ -76,18 +76,20 @@ public:
 // the user is told. Questions come before the first write, so that no transaction waits
 // for the user.
 //
+// Who runs them is the desk session's user; a technician chosen for a command is put into
+// the session for the length of that command, so new works rows are credited to them.
+// A command posts only the order datasets it owns before it starts, and it does nothing
+// when the user was logged out while one of its questions was open.
+//
 // The main window forwards its buttons (RunButton) and menu items (RunMenuCommand, shown
-// by IsMenuItemShown), and its data module events answer the logged-in user's id and the
-// selected technician from here.
+// by IsMenuItemShown).
 class OrderCommands
 {
 public:
-    OrderCommands(TDM& dm, QuestionService& questions, OrderCommandWindow& window);
+    OrderCommands(DeskData& data, QuestionService& questions, OrderCommandWindow& window);
 
-    void setUser(const OrderUser& user) { m_user = user; }
-    const OrderUser& user() const { return m_user; }
-    // The technician chosen for the running command (the data module's works defaults).
-    bool selectedTechnician(int& id, QString& name) const;
+    // The session's user as the commands see it.
+    OrderUser user() const;
 
     // Runs an action (OrderAction) or, in AgreementMode, the agreement of a new cost.
     // Returns true when the command ran to its end.
@@ -121,7 +123,13 @@ private:
     bool hasRight(int action) const;
     bool holdsAnyOf(std::initializer_list<qint64> masks) const;
     bool refuse(QStringView message, MessageKind kind);
+    // Asks; a user logged out while the question was open counts as No.
+    MessageResult askUser(const QString& text, MessageKind kind, MessageButtons buttons,
+                          const QString& title = {}, const QString& askText = {});
     bool confirm(const QString& question);
+    // Whether the command may go on after a question: still logged in, orders still open.
+    bool stillLoggedIn() const;
+    void postOwnDatasets();
     QString translated(QStringView text) const;
     bool hasOrders() const;
     int orderState() const;
@@ -136,11 +144,9 @@ private:
     void rereadAfterFailure();
     void tellFailure(const QString& reason);
 
-    TDM& m_dm;
+    DeskData& m_data;
     QuestionService& m_questions;
     OrderCommandWindow& m_window;
-    OrderUser m_user;
-    std::optional<OrderTechnician> m_technician;
     // Extra values of the order that the running accept creates or reuses.
     std::function<void(Dataset&)> m_fillNewOrder;
 };

@@ -1,6 +1,7 @@
 #include "app/order_costs.h"
 
-#include "data/data_module.h"
+#include "app/orders_module.h"
+#include "data/dataset.h"
 
 #include <QScopeGuard>
 
@@ -19,21 +20,30 @@ double sumOf(Dataset& totals, const QString& column)
 
 } // namespace
 
-void RollUpCycleCosts(TDM& dm)
+CycleCosts ReadCycleCosts(OrdersModule& orders)
 {
-    Dataset& cycle = *dm.ZTable111;
-    // Both totals are read before the cycle row is written, so the second reading still
-    // sees the same cycle.
-    const double works = sumOf(*dm.ZTable113, QStringLiteral("costworkssum"));
-    const double parts = sumOf(*dm.ZTable114, QStringLiteral("costtotalsum"));
-    cycle.setValue(QStringLiteral("costworks"), works);
-    cycle.setValue(QStringLiteral("costspareparts"), parts);
+    return {sumOf(*orders.worksTotal(), QStringLiteral("costworkssum")),
+            sumOf(*orders.partsTotal(), QStringLiteral("costtotalsum"))};
 }
 
-void ClearDeadline(TDM& dm)
+void RollUpCycleCosts(OrdersModule& orders, const CycleCosts& costs)
 {
-    Dataset& order = *dm.ZTable110;
-    Dataset& cycles = *dm.ZTable111;
+    Dataset& cycle = *orders.cycles();
+    cycle.setValue(QStringLiteral("costworks"), costs.works);
+    cycle.setValue(QStringLiteral("costspareparts"), costs.parts);
+}
+
+void RollUpCycleCosts(OrdersModule& orders)
+{
+    // Both totals are read before the cycle row is written, so the second reading still
+    // sees the same cycle.
+    RollUpCycleCosts(orders, ReadCycleCosts(orders));
+}
+
+void ClearDeadline(OrdersModule& orders)
+{
+    Dataset& order = *orders.list();
+    Dataset& cycles = *orders.cycles();
     order.setValue(QStringLiteral("dateterm"), QVariant());
     order.setValue(QStringLiteral("timeterm"), QVariant());
     order.post();

@@ -1,5 +1,6 @@
-#include "app/order_grid_delegate.h"
+#include "app/widgets/order_grid_delegate.h"
 
+#include "app/order_states.h"
 #include "clients/client_group_cache.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
@@ -16,15 +17,15 @@ namespace {
 int stateIcon(int state)
 {
     switch (state) {
-    case 1:
+    case order::Accepted:
         return skin::StateAccepted;
-    case 2:
+    case order::InRepair:
         return skin::StateInRepair;
-    case 4:
+    case order::Completed:
         return skin::StateCompleted;
-    case 5:
+    case order::Issued:
         return skin::StateIssued;
-    case 7:
+    case order::OnCredit:
         return skin::StateOnCredit;
     default:
         return -1;
@@ -33,10 +34,10 @@ int stateIcon(int state)
 
 int partsIcon(qint64 flags)
 {
-    const qint64 status = flags >> 8;
-    if (status & 2)
+    const qint64 status = flags >> order::flag::PartsStatusShift;
+    if (status & order::PartsInStock)
         return skin::FlagPartsInStock;
-    if (status & 1)
+    if (status & order::PartsOrdered)
         return skin::FlagPartsOrdered;
     return skin::FlagPartsNeeded;
 }
@@ -56,20 +57,20 @@ OrderIcons OrderRowIcons(int state, qint64 flags, bool administrator)
     if (flags <= 0)
         return icons;
     int flag = -1;
-    if (flags & 32)
+    if (flags & order::flag::Parts)
         flag = partsIcon(flags);
-    const std::pair<qint64, int> later[] = {{1, skin::FlagGuarantee},
-                                            {2, skin::FlagNewCost},
-                                            {4, skin::FlagNotDone},
-                                            {8, skin::FlagRefused}};
+    const std::pair<qint64, int> later[] = {{order::flag::Guarantee, skin::FlagGuarantee},
+                                            {order::flag::NewCost, skin::FlagNewCost},
+                                            {order::flag::NotDone, skin::FlagNotDone},
+                                            {order::flag::Refused, skin::FlagRefused}};
     for (const auto& [bit, icon] : later) {
         if (flags & bit)
             flag = icon;
     }
-    const bool overpaid = administrator && (flags & 128);
+    const bool overpaid = administrator && (flags & order::flag::Overpaid);
     if (overpaid)
         flag = skin::FlagOverpaid;
-    if (overpaid || (state != 5 && state != 7))
+    if (overpaid || (state != order::Issued && state != order::OnCredit))
         icons.flag = flag;
     return icons;
 }
@@ -78,15 +79,15 @@ OrderIcons CycleRowIcons(int state, qint64 cycleFlags, qint64 orderFlags)
 {
     OrderIcons icons;
     icons.state = stateIcon(state);
-    if (cycleFlags & 8)
+    if (cycleFlags & order::flag::Refused)
         icons.flag = skin::FlagRefused;
-    else if (cycleFlags & 4)
+    else if (cycleFlags & order::flag::NotDone)
         icons.flag = skin::FlagNotDone;
-    else if (cycleFlags & 2)
+    else if (cycleFlags & order::flag::NewCost)
         icons.flag = skin::FlagNewCost;
-    else if (cycleFlags & 1)
+    else if (cycleFlags & order::flag::Guarantee)
         icons.flag = skin::FlagGuarantee;
-    else if (orderFlags & 32)
+    else if (orderFlags & order::flag::Parts)
         icons.flag = partsIcon(orderFlags);
     return icons;
 }
@@ -178,9 +179,10 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             drawIcons(icons);
     } else if (field == QLatin1String("visualtherm")) {
         const int state = valueOf("statemain").toInt();
-        const QDate from = state == 1 || state == 2 ? valueOf("daterec").toDate()
-                           : state == 4             ? valueOf("daterep").toDate()
-                                                    : QDate();
+        const QDate from = state == order::Accepted || state == order::InRepair
+                               ? valueOf("daterec").toDate()
+                           : state == order::Completed ? valueOf("daterep").toDate()
+                                                       : QDate();
         if (from.isValid())
             drawText(QString::number(from.daysTo(QDate::currentDate())), normal, Qt::AlignHCenter);
     } else if (field == QLatin1String("visualdaterecieve")) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/orders_module.h"
+#include "catalogues/catalogues_module.h"
+#include "clients/clients_module.h"
+#include "data/data_module.h"
+#include "stock/stock_module.h"
+#include "users/users_module.h"
+
+namespace mendora {
+
+class Session;
+
+// The data of one desk: the data module with the connection and the feature modules on it.
+// A new feature adds its module here; nothing else in the data layer changes.
+class DeskData
+{
+public:
+    explicit DeskData(Session& session);
+    // Pending edits are posted while every module still follows its datasets.
+    ~DeskData();
+    DeskData(const DeskData&) = delete;
+    DeskData& operator=(const DeskData&) = delete;
+
+    Session& session;
+    TDM dm;
+    // Made in this order, which is also the order in which their datasets are posted (and
+    // the reverse of the order in which they are closed).
+    OrdersModule orders;
+    CataloguesModule catalogues;
+    UsersModule users;
+    ClientsModule clients;
+    StockModule stock;
+};
+
+} // namespace mendora

@@ -1,0 +1,179 @@
+#include "app/main_menus.h"
+
+#include "app/desk_data.h"
+#include "locale/text_registration.h"
+#include "ui/window_opener.h"
+#include "users/role_masks.h"
+#include "users/users_form.h"
+
+#include <QMap>
+#include <QMenu>
+
+namespace mendora {
+
+namespace {
+
+// The action whose button carries each arrow menu, in arrow order.
+const int ArrowActions[] = {OrderAction::Accept, OrderAction::Start, OrderAction::Complete};
+
+} // namespace
+
+const QList<MenuRow>& MainMenuRows()
+{
+    using M = MenuRow;
+    static const QList<MenuRow> rows = {
+        {M::File, u"", u"Користувачі", roles::Administrator, u"UsersForm",
+         [](WindowContext& context) -> QWidget* {
+             auto* form = new TUsersForm;
+             form->bindWorkers(context.data.users.workers());
+             return form;
+         }},
+        {M::File, u"", u"Склад"},
+        {M::File, u"Профіль", u"Стастика"},
+        {M::File, u"Профіль", u"Вихід з профілю", 0, u"", nullptr,
+         [](const MainWindowCommands& c) { c.logOut(); }},
+        {M::File, u"", u""},
+        {M::File, u"", u"Закрити", 0, u"", nullptr, [](const MainWindowCommands& c) { c.close(); }},
+
+        {M::Documents, u"", u"Документ про прийом"},
+        {M::Documents, u"", u"Гарантія на работу"},
+        {M::Documents, u"", u"Акт виконаних робіт"},
+        {M::Documents, u"", u""},
+        {M::Documents, u"Звіти/По виконаним роботам/Загальний", u"Quick Report"},
+        {M::Documents, u"Звіти/По виконаним роботам/Загальний", u"Excel"},
+        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Quick Report"},
+        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Excel"},
+        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Html"},
+        {M::Documents, u"Звіти/По виконаним роботам/Майстер", u"Quick Report"},
+        {M::Documents, u"Звіти/По виконаним роботам/Майстер", u"Excel"},
+        {M::Documents, u"Звіти/Спрощенний", u"Quick Report"},
+        {M::Documents, u"Статистика", u"Еффективність роботи"},
+    };
+    return rows;
+}
+
+TMainMenus::TMainMenus(QWidget* mainWindow, MainWindowCommands commands, WindowOpener& opener)
+    : QObject(mainWindow), m_commands(std::move(commands)), m_opener(opener)
+{
+    for (const char* name : {"FileMenu", "DocumentsMenu"}) {
+        auto* menu = new QMenu(mainWindow);
+        menu->setObjectName(QString::fromLatin1(name));
+        m_menus << menu;
+    }
+    // Submenus by their path within each menu.
+    QMap<QString, QMenu*> submenus;
+    const auto menuAt = [&](const MenuRow& row) {
+        QMenu* menu = m_menus.at(row.menu);
+        QString path = QString::number(row.menu);
+        for (const QStringView part : row.submenu.split(u'/', Qt::SkipEmptyParts)) {
+            path += u'/' + part.toString();
+            if (!submenus.contains(path))
+                submenus.insert(path, menu->addMenu(part.toString()));
+            menu = submenus.value(path);
+        }
+        return menu;
+    };
+    for (const MenuRow& row : MainMenuRows()) {
+        QMenu* menu = menuAt(row);
+        if (row.caption.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* item = menu->addAction(row.caption.toString());
+        if (row.role)
+            m_roleItems.append({item, row.role});
+        if (!row.window.isEmpty()) {
+            connect(item, &QAction::triggered, this,
+                    [this, name = row.window.toString()] { m_opener.open(name); });
+        } else if (row.command) {
+            connect(item, &QAction::triggered, this,
+                    [this, command = row.command] { command(m_commands); });
+        } else {
+            item->setEnabled(false);
+        }
+    }
+    // Pending edits go to the database before any document or report reads them.
+    connect(documentsMenu(), &QMenu::aboutToShow, this, [this] {
+        if (m_commands.postPending)
+            m_commands.postPending();
+    });
+    buildArrowMenus(mainWindow);
+}
+
+void TMainMenus::buildArrowMenus(QWidget* owner)
+{
+    for (int arrow = 0; arrow < int(std::size(ArrowActions)); ++arrow) {
+        auto* menu = new QMenu(owner);
+        menu->setObjectName(QStringLiteral("ArrowMenu%1").arg(arrow));
+        m_arrowMenus << menu;
+        QMap<QString, QMenu*> submenus;
+        for (const OrderMenuItem& item : OrderMenuItems()) {
+            if (item.buttonAction != ArrowActions[arrow])
+                continue;
+            QMenu* target = menu;
+            if (!item.submenu.isEmpty()) {
+                const QString name = item.submenu.toString();
+                if (!submenus.contains(name))
+                    submenus.insert(name, menu->addMenu(name));
+                target = submenus.value(name);
+            }
+            QAction* action = target->addAction(item.caption.toString());
+            action->setData(static_cast<int>(item.command));
+            connect(action, &QAction::triggered, this, [this, command = item.command] {
+                if (m_commands.runOrderCommand)
+                    m_commands.runOrderCommand(command);
+            });
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, arrow] { updateArrowMenu(arrow); });
+    }
+}
+
+void TMainMenus::updateArrowMenu(int index)
+{
+    for (QAction* action : m_arrowMenus.at(index)->actions()) {
+        const QList<QAction*> items =
+            action->menu() ? action->menu()->actions() : QList<QAction*>{action};
+        bool anyShown = false;
+        for (QAction* item : items) {
+            const auto command = static_cast<OrderMenuCommand>(item->data().toInt());
+            const bool shown =
+                m_commands.isOrderCommandShown && m_commands.isOrderCommandShown(command);
+            item->setVisible(shown);
+            anyShown = anyShown || shown;
+        }
+        if (action->menu())
+            action->setVisible(anyShown);
+    }
+}
+
+void TMainMenus::makeWindows(WindowContext context)
+{
+    for (const MenuRow& row : MainMenuRows()) {
+        if (row.window.isEmpty() || !row.makeWindow)
+            continue;
+        m_opener.add(row.window.toString(), row.role,
+                     [&context, make = row.makeWindow] { return make(context); });
+    }
+}
+
+void TMainMenus::applyRoles(const std::function<bool(qint64)>& holds)
+{
+    for (const auto& [item, role] : m_roleItems)
+        item->setVisible(holds(role));
+}
+
+void TMainMenus::registerTexts(TextRegistration& texts)
+{
+    QList<QMenu*> menus = m_menus;
+    menus << m_arrowMenus;
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        for (QAction* action : menu->actions()) {
+            texts.menuItem(action);
+            if (action->menu())
+                menus << action->menu();
+        }
+    }
+}
+
+} // namespace mendora
