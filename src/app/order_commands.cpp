@@ -485,6 +485,7 @@ bool OrderCommands::complete(bool ask)
             orders.post();
             return;
         }
+        cycles.setValue(StateMain, Completed);
         cycles.setValue(QStringLiteral("costrepair"), total);
         cycles.post();
         if (m_data.orders.cycleFlags()->Test(flag::Deadline)) {

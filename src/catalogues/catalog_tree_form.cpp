@@ -1,7 +1,8 @@
 #include "catalogues/catalog_tree_form.h"
 
-#include "catalogues/catalog_tree_binding.h"
-#include "data/data_module.h"
+#include "catalogues/catalogues_module.h"
+#include "catalogues/widgets/catalog_tree_binding.h"
+#include "data/dataset.h"
 #include "locale/text_registration.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
@@ -76,18 +77,18 @@ TFaultsForm::TFaultsForm(QWidget* parent)
     : TCatalogTreeForm(QStringLiteral("FaultsForm"), QStringLiteral("Несправності"), parent)
 {}
 
-void TFaultsForm::Bind(TDM& dm, TDBMemo* faults)
+void TFaultsForm::Bind(const CataloguesModule& catalogues, Dataset* cycles, TDBMemo* faults)
 {
-    BindTree(dm.Table221, dm.Table220, dm.ZTable111, faults);
+    BindTree(catalogues.faultChildren(), catalogues.faults(), cycles, faults);
 }
 
 TWorksForm::TWorksForm(QWidget* parent)
     : TCatalogTreeForm(QStringLiteral("WorksForm"), QStringLiteral("Роботи"), parent)
 {}
 
-void TWorksForm::Bind(TDM& dm, TDBMemo* works)
+void TWorksForm::Bind(const CataloguesModule& catalogues, Dataset* works, TDBMemo* worksMemo)
 {
-    BindTree(dm.Table231, dm.Table230, dm.ZTable112, works);
+    BindTree(catalogues.workChildren(), catalogues.works(), works, worksMemo);
 }
 
 } // namespace mendora

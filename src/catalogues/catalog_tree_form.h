@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogues/catalog_tree_binding.h"
+#include "catalogues/widgets/catalog_tree_binding.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +9,8 @@ namespace mendora {
 
 class Dataset;
 class TDBMemo;
-class TDM;
+class CataloguesModule;
+class Dataset;
 class TWindowChrome;
 
 // A small borderless window with a catalogue tree that drops down beside the order card:
@@ -49,7 +50,8 @@ class TFaultsForm : public TCatalogTreeForm
 
 public:
     explicit TFaultsForm(QWidget* parent = nullptr);
-    void Bind(TDM& dm, TDBMemo* faults);
+    // The tree follows `cycles`: it is filled while they are open.
+    void Bind(const CataloguesModule& catalogues, Dataset* cycles, TDBMemo* faults);
 };
 
 // The standard work descriptions, appended to the current works row's works.
@@ -59,7 +61,8 @@ class TWorksForm : public TCatalogTreeForm
 
 public:
     explicit TWorksForm(QWidget* parent = nullptr);
-    void Bind(TDM& dm, TDBMemo* works);
+    // The tree follows `works` (of the current cycle): it is filled while they are open.
+    void Bind(const CataloguesModule& catalogues, Dataset* works, TDBMemo* worksMemo);
 };
 
 } // namespace mendora

@@ -64,16 +64,19 @@ public:
     {
         const QByteArray manufacturerId = manufacturerIdFor(manufacturer, result);
         const QByteArray modelId = modelIdFor(manufacturerId, model, result);
-        const QByteArray quotedPrefix = m_connection.quote(prefix);
+        const SqlParams row{{QStringLiteral("prefix"), prefix},
+                            {QStringLiteral("model"), modelId.toLongLong()}};
         if (!m_connection
-                 .queryRows("SELECT 1 FROM mobileimeiparts WHERE imeipart = " + quotedPrefix +
-                            " AND pid = " + modelId)
+                 .queryRows(QStringLiteral("SELECT 1 FROM mobileimeiparts WHERE imeipart = :prefix "
+                                           "AND pid = :model"),
+                            row)
                  .isEmpty()) {
             ++result.prefixesKnown;
             return;
         }
-        m_connection.execute("INSERT INTO mobileimeiparts (imeipart, pid) VALUES (" + quotedPrefix +
-                             ", " + modelId + ")");
+        m_connection.execute(
+            QStringLiteral("INSERT INTO mobileimeiparts (imeipart, pid) VALUES (:prefix, :model)"),
+            row);
         ++result.prefixesAdded;
     }
 
@@ -83,11 +86,13 @@ private:
         const QString key = name.toUpper();
         if (auto found = m_manufacturers.constFind(key); found != m_manufacturers.cend())
             return *found;
-        const QByteArray quoted = m_connection.quote(name);
+        const SqlParams row{{QStringLiteral("name"), name}};
         QByteArray id = m_connection.queryValue(
-            "SELECT Id FROM mobilecategorys WHERE Name = " + quoted + " ORDER BY Id LIMIT 1");
+            QStringLiteral("SELECT Id FROM mobilecategorys WHERE Name = :name ORDER BY Id LIMIT 1"),
+            row);
         if (id.isNull()) {
-            m_connection.execute("INSERT INTO mobilecategorys (Name) VALUES (" + quoted + ")");
+            m_connection.execute(
+                QStringLiteral("INSERT INTO mobilecategorys (Name) VALUES (:name)"), row);
             id = QByteArray::number(m_connection.lastInsertId());
             ++result.manufacturersAdded;
         }
@@ -101,13 +106,16 @@ private:
         const QString key = QString::fromLatin1(manufacturerId) + QLatin1Char('/') + name.toUpper();
         if (auto found = m_models.constFind(key); found != m_models.cend())
             return *found;
-        const QByteArray quoted = m_connection.quote(name);
-        QByteArray id =
-            m_connection.queryValue("SELECT id FROM mobilenames WHERE pid = " + manufacturerId +
-                                    " AND name = " + quoted + " ORDER BY id LIMIT 1");
+        const SqlParams row{{QStringLiteral("manufacturer"), manufacturerId.toLongLong()},
+                            {QStringLiteral("name"), name}};
+        QByteArray id = m_connection.queryValue(
+            QStringLiteral("SELECT id FROM mobilenames WHERE pid = :manufacturer AND name = :name "
+                           "ORDER BY id LIMIT 1"),
+            row);
         if (id.isNull()) {
-            m_connection.execute("INSERT INTO mobilenames (pid, name) VALUES (" + manufacturerId +
-                                 ", " + quoted + ")");
+            m_connection.execute(
+                QStringLiteral("INSERT INTO mobilenames (pid, name) VALUES (:manufacturer, :name)"),
+                row);
             id = QByteArray::number(m_connection.lastInsertId());
             ++result.modelsAdded;
         }

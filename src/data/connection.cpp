@@ -202,6 +202,14 @@ QByteArray Connection::queryValue(const QString& sql, const SqlParams& params)
     return queryValue(bind(sql, params));
 }
 
+QStringList Connection::databases()
+{
+    QStringList names;
+    for (const auto& row : queryRows("SHOW DATABASES"))
+        names << decode(row.value(0));
+    return names;
+}
+
 quint64 Connection::lastInsertId() const
 {
     requireOpen();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 
@@ -85,6 +86,9 @@ public:
     QList<QList<QByteArray>> queryRows(const QString& sql, const SqlParams& params);
     QByteArray queryValue(const QString& sql, const SqlParams& params);
     QByteArray bind(const QString& sql, const SqlParams& params) const;
+
+    // The databases of the server this session may see.
+    QStringList databases();
 
     quint64 lastInsertId() const;
     // A quoted SQL literal escaped by the client library for the session's character set.

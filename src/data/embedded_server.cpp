@@ -268,11 +268,11 @@ void EmbeddedServer::provision(const QString& programVersion, const ProgressHand
     // The program's own account, for loopback only; the password is generated here and
     // kept protected in a file that only the owner of the instance can read.
     const QString password = generatePassword();
-    const QByteArray quotedPassword = connection.quote(password.toUtf8());
     for (const char* host : {"localhost", "127.0.0.1"}) {
         const QByteArray account = QByteArray("'") + kAccountName + "'@'" + host + "'";
-        connection.execute("CREATE OR REPLACE USER " + account + " IDENTIFIED BY " +
-                           quotedPassword);
+        connection.execute(
+            QString::fromLatin1("CREATE OR REPLACE USER " + account + " IDENTIFIED BY :password"),
+            {{QStringLiteral("password"), password}});
         connection.execute(QByteArray("GRANT ALL PRIVILEGES ON `") + kDatabaseName + "`.* TO " +
                            account);
     }

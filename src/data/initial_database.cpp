@@ -71,8 +71,8 @@ void create(Connection& connection, const QString& name, const QString& version)
 {
     createWith(connection, name, [&] {
         connection.executeScript(dataScript());
-        connection.execute("UPDATE administration SET majorversion = " +
-                           connection.quote(version.toUtf8()));
+        connection.execute(QStringLiteral("UPDATE administration SET majorversion = :version"),
+                           {{QStringLiteral("version"), version}});
     });
 }
 

@@ -112,15 +112,16 @@ void renameOrAdd(Connection& connection, StepLog& steps, const QString& table,
 bool ColumnExists(Connection& connection, const QString& table, const QString& column)
 {
     const QString database = connection.params().database;
-    const QByteArray schema =
-        database.isEmpty() ? QByteArray("DATABASE()") : connection.quote(database.toUtf8());
-    const QByteArray sql =
-        "SELECT 1 FROM information_schema.columns d1"
-        " WHERE (d1.table_schema = " +
-        schema + ") AND (UPPER(d1.table_name) = " + connection.quote(table.toUpper().toUtf8()) +
-        ") AND (UPPER(d1.column_name) = " + connection.quote(column.toUpper().toUtf8()) +
-        ") LIMIT 1";
-    return !connection.queryRows(sql).isEmpty();
+    return !connection
+                .queryRows(QStringLiteral("SELECT 1 FROM information_schema.columns d1"
+                                          " WHERE (d1.table_schema = IFNULL(:database, DATABASE()))"
+                                          " AND (UPPER(d1.table_name) = :table)"
+                                          " AND (UPPER(d1.column_name) = :column) LIMIT 1"),
+                           {{QStringLiteral("database"),
+                             database.isEmpty() ? QVariant() : QVariant(database)},
+                            {QStringLiteral("table"), table.toUpper()},
+                            {QStringLiteral("column"), column.toUpper()}})
+                .isEmpty();
 }
 
 void AddColumn(Connection& connection, const QString& table, const QString& column,
@@ -203,12 +204,15 @@ TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& prog
     if (!needsSteps(recordedVersion(connection)))
         return upgrade;
     upgrade.Steps = RunMigrations(connection, progress);
-    const QByteArray version = connection.quote(FormatVersion(program).toUtf8());
+    const SqlParams version{{QStringLiteral("version"), FormatVersion(program)}};
     if (!upgrade.Recorded) {
-        connection.execute("INSERT INTO administration (majorversion) VALUES (" + version + ')');
+        connection.execute(QStringLiteral("INSERT INTO administration (majorversion) VALUES "
+                                          "(:version)"),
+                           version);
         upgrade.VersionRecorded = true;
     } else if (CompareVersions(program, *upgrade.Recorded) > 0) {
-        connection.execute("UPDATE administration SET majorversion = " + version);
+        connection.execute(QStringLiteral("UPDATE administration SET majorversion = :version"),
+                           version);
         upgrade.VersionRecorded = true;
     }
     return upgrade;

@@ -1,8 +1,8 @@
-#include "catalogues/list_box_form.h"
+#include "ui/list_box_form.h"
 
 #include "data/dataset.h"
 #include "data/dataset_model.h"
-#include "data/grid_hook.h"
+#include "data/widgets/grid_hook.h"
 #include "locale/text_registration.h"
 #include "ui/drop_down_placement.h"
 #include "ui/skin_palette.h"

@@ -42,12 +42,6 @@ bool TDBUser::HasAnyRole(std::initializer_list<std::uint64_t> masks) const
                        [this](std::uint64_t mask) { return HasRole(mask); });
 }
 
-TCurrentUser& CurrentUser()
-{
-    static TCurrentUser user;
-    return user;
-}
-
 std::uint64_t BitSetFromText(const QString& text)
 {
     bool ok = false;

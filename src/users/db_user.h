@@ -46,7 +46,7 @@ class TCurrentUser : public TDBUser
 {
 };
 
-// The one instance of the program. Used on the interface thread only.
+// The logged-in user of the desk's session (users/session.h). Used on the interface thread only.
 TCurrentUser& CurrentUser();
 
 // A bit set column as the program reads it: a signed 32-bit number widened to 64 bits; any

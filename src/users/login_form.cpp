@@ -1,6 +1,5 @@
 #include "users/login_form.h"
 
-#include "catalogues/list_box_form.h"
 #include "data/data_module.h"
 #include "data/database_error.h"
 #include "data/dataset.h"
@@ -10,6 +9,7 @@
 #include "settings/program_version.h"
 #include "settings/settings_steps.h"
 #include "ui/image_tab.h"
+#include "ui/list_box_form.h"
 #include "ui/message_dialog.h"
 #include "ui/skin_artwork.h"
 #include "ui/skin_button.h"
@@ -22,6 +22,8 @@
 #include "users/db_user.h"
 #include "users/login_messages.h"
 #include "users/login_session.h"
+#include "users/session.h"
+#include "users/users_module.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -297,9 +299,14 @@ void TLoginForm::buildLanguageMenu()
     }
 }
 
-void TLoginForm::setDataModule(TDM* module)
+void TLoginForm::setDataModule(TDM* module, UsersModule* users)
 {
     m_dm = module;
+    m_users = users;
+    if (module) {
+        connect(module, &TDM::connected, this, &TLoginForm::connectionOpened);
+        connect(module, &TDM::disconnected, this, &TLoginForm::connectionClosed);
+    }
 }
 
 void TLoginForm::showLoginSettings(const TLoginSettings& settings)
@@ -415,8 +422,9 @@ TLoginSession TLoginForm::session()
     hooks.showError = [this](const QString& text) { showError(text); };
     hooks.setStatus = [this](int code, const QString& argument) { SetStatus(code, argument); };
     hooks.afterLoginCheck = [this](Connection& connection, const TDBUser& user) {
-        const QString initial =
-            m_dm->initialAdministratorPassword ? m_dm->initialAdministratorPassword() : QString();
+        const QString initial = m_users->initialAdministratorPassword
+                                    ? m_users->initialAdministratorPassword()
+                                    : QString();
         OfferAdministratorPassword(
             connection, user, initial, *m_loginErrors,
             [this](const QString& prompt) -> std::optional<QString> {
@@ -428,7 +436,7 @@ TLoginSession TLoginForm::session()
             Locales());
     };
     hooks.openWorkersAt = [this](const QString& userId) {
-        Dataset& users = *m_dm->Table240;
+        Dataset& users = *m_users->workers();
         // Read again: the login may have just changed the user's row.
         if (users.isOpen())
             users.refresh();
@@ -442,7 +450,7 @@ TLoginSession TLoginForm::session()
             m_mainWindow.applyRoles();
     };
     hooks.showMainWindow = [this] {
-        const Dataset& users = *m_dm->Table240;
+        const Dataset& users = *m_users->workers();
         const QString name = users.isOpen() ? users.text(QStringLiteral("name")) : QString();
         m_password->clear();
         hide();
@@ -485,7 +493,7 @@ void TLoginForm::Logout()
         session().Logout();
     } catch (const DatabaseError& error) {
         // Pending edits that the server refused: the user is logged out all the same.
-        CurrentUser().Clear();
+        CurrentSession().logOut();
         show();
         showError(error.message());
     }
@@ -538,7 +546,7 @@ void TLoginForm::showActiveUsers()
 {
     if (!m_dm || !m_dm->connection().isOpen())
         return;
-    Dataset& active = *m_dm->Table241;
+    Dataset& active = *m_users->activeWorkers();
     try {
         if (active.isOpen())
             active.refresh();
@@ -566,8 +574,7 @@ void TLoginForm::showDatabases()
         return;
     QStringList names;
     try {
-        for (const auto& row : m_dm->connection().queryRows("SHOW DATABASES"))
-            names << QString::fromUtf8(row.value(0));
+        names = m_dm->connection().databases();
     } catch (const DatabaseError& error) {
         showError(error.message());
         return;
@@ -620,23 +627,6 @@ void TLoginForm::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (event->isAccepted())
         Q_EMIT closed();
-}
-
-void TLoginFormEvents::connected(const QString& status)
-{
-    Q_UNUSED(status)
-    m_form.connectionOpened();
-}
-
-int TLoginFormEvents::loggedInUserId()
-{
-    return CurrentUser().Id.toInt();
-}
-
-void TLoginFormEvents::disconnected(const QString& status)
-{
-    Q_UNUSED(status)
-    m_form.connectionClosed();
 }
 
 } // namespace mendora

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/data_module_events.h"
 #include "settings/application_settings.h"
 #include "users/connection_attempt.h"
 #include "users/idle_logout.h"
@@ -21,6 +20,7 @@ namespace mendora {
 class QuestionService;
 class TActivityFilter;
 class TDM;
+class UsersModule;
 class TListBoxForm;
 class TLoginSession;
 class TSkinButton;
@@ -53,7 +53,8 @@ public:
     ~TLoginForm() override;
 
     // The data module is created after the windows; until then nothing connects.
-    void setDataModule(TDM* module);
+    // The data module it connects and the users it logs in; it follows the connection.
+    void setDataModule(TDM* module, UsersModule* users);
     void setMainWindow(TMainWindowHooks hooks) { m_mainWindow = std::move(hooks); }
     // The standard message box of the login errors; the platform's box unless set.
     void setLoginErrors(QuestionService* questions) { m_loginErrors = questions; }
@@ -163,6 +164,7 @@ private:
     TActivityFilter* m_activity;
     TConnectionAttempt m_attempt;
     QPointer<TDM> m_dm;
+    UsersModule* m_users = nullptr;
     TMainWindowHooks m_mainWindow;
     std::unique_ptr<QuestionService> m_platformQuestions;
     QuestionService* m_loginErrors;
@@ -173,21 +175,6 @@ private:
     QString m_statusArgument;
 
     static constexpr int StatusNone = -1;
-};
-
-// Passes the data module's connection events to the login window (and on to the events of
-// the other windows).
-class TLoginFormEvents : public DataModuleEvents
-{
-public:
-    explicit TLoginFormEvents(TLoginForm& form) : m_form(form) {}
-
-    void connected(const QString& status) override;
-    void disconnected(const QString& status) override;
-    int loggedInUserId() override;
-
-private:
-    TLoginForm& m_form;
 };
 
 } // namespace mendora

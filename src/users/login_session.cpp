@@ -7,6 +7,7 @@
 #include "users/db_user.h"
 #include "users/idle_logout.h"
 #include "users/login_check.h"
+#include "users/session.h"
 
 namespace mendora {
 
@@ -42,7 +43,7 @@ bool TLoginSession::Login(Connection& connection, const QString& login, const QS
         call(m_hooks.openWorkingDatasets);
     } catch (const DatabaseError&) {
         // No half-open session: the user is not logged in and the datasets are closed.
-        CurrentUser().Clear();
+        CurrentSession().logOut();
         call(m_hooks.closeDatasets);
         call<int, const QString&>(m_hooks.setStatus, StatusProfileFailed, {});
         throw;
@@ -62,7 +63,7 @@ void TLoginSession::Logout()
     call(m_hooks.closeWindows);
     call(m_hooks.closeDatasets);
     call(m_hooks.showLoginWindow);
-    CurrentUser().Clear();
+    CurrentSession().logOut();
 }
 
 } // namespace mendora

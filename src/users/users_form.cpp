@@ -2,8 +2,8 @@
 
 #include "data/dataset.h"
 #include "data/dataset_model.h"
-#include "data/field_binding.h"
-#include "data/grid_hook.h"
+#include "data/widgets/field_binding.h"
+#include "data/widgets/grid_hook.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "ui/image_tab.h"

@@ -3,16 +3,17 @@
 //
 //     mendora_main_form_screenshots <folder>
 
+#include "app/desk_data.h"
 #include "app/main_form.h"
 #include "app/order_messages.h"
 #include "catalogues/catalog_tree_form.h"
-#include "data/data_module.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "support/test_server.h"
 #include "support/widget_snapshot.h"
 #include "ui/scripted_questions.h"
 #include "users/db_user.h"
+#include "users/session.h"
 
 #include <QApplication>
 #include <QDate>
@@ -141,15 +142,15 @@ int main(int argc, char* argv[])
 
     ScriptedQuestions questions;
     TMainForm form(questions);
-    TDM dm(&form);
-    form.BindDataModule(dm);
-    dm.Connect(db.params());
-    dm.OpenAfterLogin();
+    DeskData desk(CurrentSession());
+    form.bindData(desk);
+    desk.dm.Connect(db.params());
+    desk.dm.OpenAfterLogin();
     CurrentUser().LoadFromRow({"1", "admin", "Олександр Мельник", "0", "323584"});
     form.ConfigureAfterLogin();
     form.move(0, 0);
     form.show();
-    dm.ZTable110->locate(QStringLiteral("id"), 3);
+    desk.orders.list()->locate(QStringLiteral("id"), 3);
 
     bool ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders"));
     form.SelectTab(TMainForm::CardTab);

@@ -1,20 +1,22 @@
+#include "app/desk_data.h"
 #include "app/main_form.h"
 #include "catalogues/catalog_tree_form.h"
-#include "catalogues/list_box_form.h"
-#include "data/data_module.h"
 #include "data/dataset.h"
-#include "data/db_memo.h"
+#include "data/widgets/db_memo.h"
 #include "locale/locales.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"
 #include "ui/custom_tab_control.h"
 #include "ui/image_tab.h"
+#include "ui/list_box_form.h"
 #include "ui/scripted_questions.h"
 #include "ui/skin_button.h"
 #include "ui/skin_image.h"
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
+#include "ui/window_opener.h"
 #include "users/db_user.h"
+#include "users/session.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +58,7 @@ class MainFormTest : public QObject
     std::unique_ptr<test::ScratchDatabase> db;
     std::unique_ptr<ScriptedQuestions> questions;
     std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DeskData> desk;
 
     void logIn(const TDBUser::TRow& row)
     {
@@ -92,10 +94,10 @@ private Q_SLOTS:
             "(10, 1, 1, 'перший'), (11, 1, 1, 'другий'), (20, 2, 2, 'третій')");
         questions = std::make_unique<ScriptedQuestions>();
         form = std::make_unique<TMainForm>(*questions);
-        dm = std::make_unique<TDM>(form.get());
-        form->BindDataModule(*dm);
-        dm->Connect(db->params());
-        dm->OpenAfterLogin();
+        desk = std::make_unique<DeskData>(CurrentSession());
+        form->bindData(*desk);
+        desk->dm.Connect(db->params());
+        desk->dm.OpenAfterLogin();
         logIn(Administrator);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -104,7 +106,7 @@ private Q_SLOTS:
     void cleanup()
     {
         form.reset();
-        dm.reset();
+        desk.reset();
         questions.reset();
         db.reset();
         CurrentUser().Clear();
@@ -123,21 +125,21 @@ private Q_SLOTS:
         QCOMPARE(model->index(1, 5).data().toString(), QStringLiteral("Xiaomi Redmi 9"));
         // The grid's current row is the dataset's.
         form->orderGrid()->setCurrentIndex(model->index(1, 0));
-        QCOMPARE(dm->ZTable110->value(QStringLiteral("id")).toInt(), 2);
+        QCOMPARE(desk->orders.list()->value(QStringLiteral("id")).toInt(), 2);
         QCOMPARE(form->windowTitle(), QStringLiteral("Mendora - Ремонт мобільних телефонів"));
     }
 
     // F5 in the order grid reads the orders again and keeps the current one.
     void f5RefreshesTheOrdersKeepingTheCurrentOne()
     {
-        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 2));
+        QVERIFY(desk->orders.list()->locate(QStringLiteral("id"), 2));
         db->connection().execute("INSERT INTO maindatabase (id, docnum, statemain) VALUES "
                                  "(3, 103, 1)");
         QCOMPARE(form->orderGrid()->model()->rowCount(), 2);
         QTest::keyClick(form->orderGrid(), Qt::Key_F5);
         QCOMPARE(form->orderGrid()->model()->rowCount(), 3);
-        QCOMPARE(dm->ZTable110->value(QStringLiteral("id")).toInt(), 2);
-        QCOMPARE(form->orderGrid()->currentIndex().row(), dm->ZTable110->currentRow());
+        QCOMPARE(desk->orders.list()->value(QStringLiteral("id")).toInt(), 2);
+        QCOMPARE(form->orderGrid()->currentIndex().row(), desk->orders.list()->currentRow());
     }
 
     // After a language switch the titles, tabs and buttons speak the new language.
@@ -202,27 +204,27 @@ private Q_SLOTS:
 
     void theCardOpensTheCyclesAndTheListPostsAndClosesThem()
     {
-        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
+        QVERIFY(desk->orders.list()->locate(QStringLiteral("id"), 1));
         form->SelectTab(TMainForm::CardTab);
         QVERIFY(form->isOrderCardShown());
-        for (Dataset* d : {dm->ZTable111, dm->ZTable112, dm->ZTable115})
+        for (Dataset* d : {desk->orders.cycles(), desk->orders.works(), desk->orders.fittedParts()})
             QVERIFY(d->isOpen());
         // The latest cycle is current, and the cycle grid has the focus.
-        QCOMPARE(dm->ZTable111->value(QStringLiteral("id")).toInt(), 11);
+        QCOMPARE(desk->orders.cycles()->value(QStringLiteral("id")).toInt(), 11);
         QCOMPARE(form->focusWidget(), form->cycleGrid());
         QCOMPARE(form->clientGroupBox()->text(), QStringLiteral("Клієнт"));
 
         // Pending edits of the cycle and of the order are posted on the way back.
-        dm->ZTable111->edit();
-        dm->ZTable111->setValue(QStringLiteral("memos"), QStringLiteral("змінено"));
-        dm->ZTable110->edit();
-        dm->ZTable110->setValue(QStringLiteral("contacts"), QStringLiteral("067 123 45 67"));
+        desk->orders.cycles()->edit();
+        desk->orders.cycles()->setValue(QStringLiteral("memos"), QStringLiteral("змінено"));
+        desk->orders.list()->edit();
+        desk->orders.list()->setValue(QStringLiteral("contacts"), QStringLiteral("067 123 45 67"));
         QTest::mouseClick(form->pageTabs()->tab(TMainForm::ListTab), Qt::LeftButton);
         QVERIFY(!form->isOrderCardShown());
-        for (Dataset* d : {dm->ZTable111, dm->ZTable112, dm->ZTable115})
+        for (Dataset* d : {desk->orders.cycles(), desk->orders.works(), desk->orders.fittedParts()})
             QVERIFY(!d->isOpen());
-        QVERIFY(dm->ZTable110->isOpen());
-        QVERIFY(!dm->ZTable110->isEditing());
+        QVERIFY(desk->orders.list()->isOpen());
+        QVERIFY(!desk->orders.list()->isEditing());
         QCOMPARE(cycleMemoCount(QStringLiteral("змінено")), 1);
         QCOMPARE(db->connection().queryValue("SELECT contacts FROM maindatabase WHERE id = 1"),
                  QByteArray("067 123 45 67"));
@@ -233,14 +235,14 @@ private Q_SLOTS:
     void theCardWithoutOrdersStaysEmpty()
     {
         db->connection().execute("DELETE FROM maindatabase");
-        dm->ZTable110->refresh();
+        desk->orders.list()->refresh();
         form->SelectTab(TMainForm::CardTab);
         QCOMPARE(form->cycleGrid()->model()->rowCount(), 0);
         form->SelectTab(TMainForm::ListTab);
 
-        dm->CloseAll();
+        desk->dm.CloseAll();
         form->SelectTab(TMainForm::CardTab);
-        QVERIFY(!dm->ZTable111->isOpen());
+        QVERIFY(!desk->orders.cycles()->isOpen());
         form->SelectTab(TMainForm::ListTab);
         Q_EMIT form->rowButton(TMainForm::IssueButton)->clicked();
         QVERIFY(questions->asked().isEmpty());
@@ -289,7 +291,7 @@ private Q_SLOTS:
         // The new order is shown on the card's first sub-page.
         QVERIFY(form->isOrderCardShown());
         QCOMPARE(form->cardTabs()->activeNumber(), TMainForm::FaultsTab);
-        QCOMPARE(form->loggedInUserId(), 1);
+        QCOMPARE(CurrentUser().Id, QStringLiteral("1"));
     }
 
     void menusOfferEveryItemAndDisableThoseWithoutWindows()
@@ -333,18 +335,18 @@ private Q_SLOTS:
     // Only administrators reach the users window; it closes at log-out.
     void theUsersItemOpensTheUsersWindowForAdministrators()
     {
-        QWidget users;
-        form->setUsersWindow(&users);
+        QWidget& users = *form->windows()->window(QStringLiteral("UsersForm"));
         QAction* item = form->fileMenu()->actions().at(0);
         QVERIFY(item->isEnabled());
         item->trigger();
         QVERIFY(users.isVisible());
+        QVERIFY(users.frameGeometry().contains(form->frameGeometry().center()));
         form->CloseForLogout();
         QVERIFY(users.isHidden());
 
         logIn(Technician);
         questions->answer(MessageResult::Ok);
-        form->OpenUsersWindow();
+        QVERIFY(!form->windows()->open(QStringLiteral("UsersForm")));
         QCOMPARE(questions->asked().last().text,
                  QStringLiteral("Недостатньо прав доступу для виконання цієї операції"));
         QCOMPARE(questions->asked().last().kind, MessageKind::Warning);
@@ -403,7 +405,7 @@ private Q_SLOTS:
     {
         db->connection().execute("INSERT INTO workers (id, name, login, active, userrole) "
                                  "VALUES (5, 'Звільнений', 'gone', 0, 2)");
-        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
+        QVERIFY(desk->orders.list()->locate(QStringLiteral("id"), 1));
         QAction* assign = nullptr;
         QList<QMenu*> menus{form->arrowMenu(TMainForm::StartArrow)};
         while (!menus.isEmpty() && !assign) {
@@ -457,7 +459,7 @@ private Q_SLOTS:
     void closingTheTechnicianListPicksNobody()
     {
         QFETCH(bool, logOut);
-        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
+        QVERIFY(desk->orders.list()->locate(QStringLiteral("id"), 1));
         TListBoxForm* list = form->listBoxForm();
         QTimer::singleShot(0, this, [&] {
             if (logOut)
@@ -465,7 +467,7 @@ private Q_SLOTS:
             else
                 QTest::keyClick(list->grid(), Qt::Key_Escape);
         });
-        QVERIFY(!form->pickTechnician(*dm->Table241));
+        QVERIFY(!form->pickTechnician(*desk->users.activeWorkers()));
         QVERIFY(!list->isVisible());
     }
 
@@ -493,7 +495,7 @@ private Q_SLOTS:
                                  "(1, -1, 'Живлення'), (2, 1, 'Не вмикається')");
         db->connection().execute("INSERT INTO mobileworks (id, idmobilefaults, idjobber) "
                                  "VALUES (50, 11, 3)");
-        QVERIFY(dm->ZTable110->locate(QStringLiteral("id"), 1));
+        QVERIFY(desk->orders.list()->locate(QStringLiteral("id"), 1));
         form->SelectTab(TMainForm::CardTab);
         form->SelectTab(tab);
         const bool faults = tab == TMainForm::FaultsTab;

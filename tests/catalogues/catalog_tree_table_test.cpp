@@ -1,6 +1,7 @@
+#include "app/desk_data.h"
 #include "catalogues/catalog_tree_table.h"
-#include "data/data_module.h"
 #include "support/test_server.h"
+#include "users/session.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,17 @@ TEST(CatalogTreeTable, ReadsEachCatalogueOfTheDataModuleByLevel)
         db.connection().execute(QByteArray("INSERT INTO ") + table +
                                 " VALUES (1, -1, 'Дисплеї'), (2, 1, 'Тачскріни'), "
                                 "(3, -1, 'Акумулятори'), (4, 1, 'Модулі')");
-    TDM dm;
-    dm.Connect(db.params());
-    dm.OpenAfterLogin();
+    Session session;
+    DeskData desk(session);
+    desk.dm.Connect(db.params());
+    desk.dm.OpenAfterLogin();
     const struct
     {
         Dataset* child;
         Dataset* table;
-    } catalogues[] = {
-        {dm.Table221, dm.Table220}, {dm.Table231, dm.Table230}, {dm.ZTable301, dm.ZTable300}};
+    } catalogues[] = {{desk.catalogues.faultChildren(), desk.catalogues.faults()},
+                      {desk.catalogues.workChildren(), desk.catalogues.works()},
+                      {desk.stock.subcategories(), desk.stock.categories()}};
     for (const auto& catalogue : catalogues) {
         CatalogTreeTable entries(catalogue.child, catalogue.table);
         ASSERT_TRUE(entries.isOpen());

@@ -1,7 +1,7 @@
-#include "catalogues/catalog_tree_binding.h"
+#include "catalogues/widgets/catalog_tree_binding.h"
 #include "data/database_error.h"
 #include "data/dataset.h"
-#include "data/db_memo.h"
+#include "data/widgets/db_memo.h"
 #include "support/test_server.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "catalogues/list_box_form.h"
 #include "data/dataset.h"
 #include "support/test_server.h"
+#include "ui/list_box_form.h"
 #include "ui/scripted_questions.h"
 
 #include <QListWidget>

@@ -1,6 +1,7 @@
-#include "data/data_module.h"
+#include "app/desk_data.h"
 #include "data/string_hash.h"
 #include "support/test_server.h"
+#include "users/session.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -10,29 +11,22 @@ using namespace mendora;
 
 namespace {
 
-class RecordingEvents : public DataModuleEvents
+// What the desk's data tells its windows.
+struct Recorder
 {
-public:
-    int loggedInUserId() override { return 5; }
-    bool selectedTechnician(int& id, QString& name) override
+    void follow(DeskData& desk)
     {
-        if (technicianId == 0)
-            return false;
-        id = technicianId;
-        name = technicianName;
-        return true;
+        QObject::connect(&desk.dm, &TDM::connected,
+                         [this](const QString& status) { statuses.append(status); });
+        QObject::connect(&desk.dm, &TDM::disconnected,
+                         [this](const QString& status) { statuses.append(status); });
+        QObject::connect(&desk.orders, &OrdersModule::currentOrderChanged, [this](bool hasGroup) {
+            ++orderChanges;
+            lastHasGroup = hasGroup;
+        });
+        QObject::connect(&desk.orders, &OrdersModule::deadlineChanged, [this] { ++deadlineCalls; });
     }
-    void connected(const QString& status) override { statuses.append(status); }
-    void disconnected(const QString& status) override { statuses.append(status); }
-    void currentOrderChanged(TDM&, bool hasGroup) override
-    {
-        ++orderChanges;
-        lastHasGroup = hasGroup;
-    }
-    void deadlineChanged() override { ++deadlineCalls; }
 
-    int technicianId = 0;
-    QString technicianName;
     QStringList statuses;
     int orderChanges = 0;
     bool lastHasGroup = false;
@@ -55,7 +49,10 @@ private:
 class DataModuleTest : public ::testing::Test
 {
 protected:
-    DataModuleTest() : db(false) {}
+    DataModuleTest() : db(false)
+    {
+        session.user().LoadFromRow({"5", "desk", "Приймальник", "0", "1"});
+    }
 
     QByteArray sql(const char* statement) { return db.connection().queryValue(statement); }
 
@@ -72,38 +69,44 @@ protected:
     }
 
     test::ScratchDatabase db;
-    RecordingEvents events;
+    Session session;
+    Recorder events;
 };
 
 TEST_F(DataModuleTest, AnEmptyWorkersTableGetsTheBuiltInAdministrator)
 {
     {
-        TDM dm(&events);
-        dm.Connect(db.params());
-        EXPECT_TRUE(dm.Table240->isOpen());
-        EXPECT_TRUE(dm.Table241->isOpen());
-        ASSERT_EQ(dm.Table240->recordCount(), 1);
-        EXPECT_EQ(dm.Table240->text(QStringLiteral("name")), QStringLiteral("Built-in admin"));
-        EXPECT_EQ(dm.Table240->text(QStringLiteral("login")), QStringLiteral("admin"));
-        EXPECT_EQ(dm.Table240->value(QStringLiteral("rights")).toInt(), 7);
-        EXPECT_EQ(dm.Table240->value(QStringLiteral("userrole")).toInt(), 323584);
-        EXPECT_EQ(dm.Table240->value(QStringLiteral("active")).toBool(), true);
-        EXPECT_EQ(dm.Table240->text(QStringLiteral("hashpassword")), QStringLiteral("255"));
+        DeskData desk(session);
+        events.follow(desk);
+        desk.dm.Connect(db.params());
+        EXPECT_TRUE(desk.users.workers()->isOpen());
+        EXPECT_TRUE(desk.users.activeWorkers()->isOpen());
+        ASSERT_EQ(desk.users.workers()->recordCount(), 1);
+        EXPECT_EQ(desk.users.workers()->text(QStringLiteral("name")),
+                  QStringLiteral("Built-in admin"));
+        EXPECT_EQ(desk.users.workers()->text(QStringLiteral("login")), QStringLiteral("admin"));
+        EXPECT_EQ(desk.users.workers()->value(QStringLiteral("rights")).toInt(), 7);
+        EXPECT_EQ(desk.users.workers()->value(QStringLiteral("userrole")).toInt(), 323584);
+        EXPECT_EQ(desk.users.workers()->value(QStringLiteral("active")).toBool(), true);
+        EXPECT_EQ(desk.users.workers()->text(QStringLiteral("hashpassword")),
+                  QStringLiteral("255"));
         EXPECT_EQ(events.statuses.value(0), QStringLiteral("З'єднанно з 127.0.0.1"));
     }
     db.connection().execute("UPDATE workers SET userrole = 1");
-    TDM again(&events);
-    again.Connect(db.params());
+    DeskData again(session);
+    events.follow(again);
+    again.dm.Connect(db.params());
     EXPECT_EQ(sql("SELECT COUNT(*) FROM workers"), "1"); // rows, even without an administrator
-    again.Disconnect();
+    again.dm.Disconnect();
     EXPECT_EQ(events.statuses.last(), QStringLiteral("З'єднання відсутнє"));
 }
 
 TEST_F(DataModuleTest, TheInitialAdministratorPasswordIsASetting)
 {
-    TDM dm(&events);
-    dm.initialAdministratorPassword = [] { return QStringLiteral("secret"); };
-    dm.Connect(db.params());
+    DeskData desk(session);
+    events.follow(desk);
+    desk.users.initialAdministratorPassword = [] { return QStringLiteral("secret"); };
+    desk.dm.Connect(db.params());
     EXPECT_EQ(sql("SELECT hashpassword FROM workers"),
               StringHash(QStringLiteral("SECRET")).toUtf8());
 }
@@ -115,29 +118,32 @@ TEST_F(DataModuleTest, ADatabaseOfTheOldDesksGetsTheirBytes)
                                 " CONVERT TO CHARACTER SET latin1");
     db.connection().execute(
         "INSERT INTO clientscategorys (id, name) VALUES (1, UNHEX('c2b2cf'))"); // ВІП
-    TDM dm(&events);
-    dm.initialAdministratorPassword = [] { return QStringLiteral("пароль"); };
-    dm.Connect(db.params());
-    EXPECT_EQ(dm.connection().codec().kind(), TextKind::Windows1251InLatin1);
+    DeskData desk(session);
+    events.follow(desk);
+    desk.users.initialAdministratorPassword = [] { return QStringLiteral("пароль"); };
+    desk.dm.Connect(db.params());
+    EXPECT_EQ(desk.dm.connection().codec().kind(), TextKind::Windows1251InLatin1);
     EXPECT_EQ(sql("SELECT hashpassword FROM workers"),
               StringHash(QStringLiteral("ПАРОЛЬ")).toUtf8());
-    dm.OpenAfterLogin();
-    EXPECT_EQ(ClientGroupName(dm.clientGroups, 1, QString()), QStringLiteral("ВІП"));
-    dm.ZTable110->append();
-    dm.ZTable110->setValue(QStringLiteral("client"), QStringLiteral("Їжак"));
-    dm.ZTable110->post();
+    desk.dm.OpenAfterLogin();
+    EXPECT_EQ(ClientGroupName(desk.clients.groupCache(), 1, QString()), QStringLiteral("ВІП"));
+    desk.orders.list()->append();
+    desk.orders.list()->setValue(QStringLiteral("client"), QStringLiteral("Їжак"));
+    desk.orders.list()->post();
     EXPECT_EQ(sql("SELECT HEX(client) FROM maindatabase"), "AFE6E0EA");
 }
 
 TEST_F(DataModuleTest, NewRowsGetTheirDefaults)
 {
     addOrder();
-    TDM dm(&events);
-    dm.Connect(db.params());
-    dm.OpenAfterLogin();
-    dm.OpenDatasets({dm.ZTable111, dm.ZTable112, dm.ZTable1, dm.ZTable2});
+    DeskData desk(session);
+    events.follow(desk);
+    desk.dm.Connect(db.params());
+    desk.dm.OpenAfterLogin();
+    desk.dm.OpenDatasets({desk.orders.cycles(), desk.orders.works(), desk.orders.allCycles(),
+                          desk.orders.allWorks()});
 
-    Dataset& orders = *dm.ZTable110;
+    Dataset& orders = *desk.orders.list();
     orders.append();
     EXPECT_EQ(orders.value(QStringLiteral("mobilekit")).toInt(), 1);
     for (const char* zero :
@@ -150,7 +156,7 @@ TEST_F(DataModuleTest, NewRowsGetTheirDefaults)
     orders.post();
     const int orderId = orders.value(QStringLiteral("id")).toInt();
 
-    Dataset& cycles = *dm.ZTable111;
+    Dataset& cycles = *desk.orders.cycles();
     cycles.append();
     EXPECT_EQ(cycles.value(QStringLiteral("idmobilerepair")).toInt(), orderId);
     EXPECT_EQ(cycles.value(QStringLiteral("idjobber")).toInt(), 5);
@@ -160,54 +166,61 @@ TEST_F(DataModuleTest, NewRowsGetTheirDefaults)
     cycles.post();
     const int cycleId = cycles.value(QStringLiteral("id")).toInt();
 
-    dm.Table240->locate(QStringLiteral("id"), 1);
-    Dataset& works = *dm.ZTable112;
+    // Works are credited to the logged-in user, whichever row the users window made current.
+    desk.users.workers()->locate(QStringLiteral("id"), 1);
+    Dataset& works = *desk.orders.works();
     works.append();
     EXPECT_EQ(works.value(QStringLiteral("idmobilefaults")).toInt(), cycleId);
-    EXPECT_EQ(works.value(QStringLiteral("idjobber")).toInt(), 1);
-    EXPECT_EQ(works.text(QStringLiteral("jobbername")), QStringLiteral("Майстер"));
+    EXPECT_EQ(works.value(QStringLiteral("idjobber")).toInt(), 5);
+    EXPECT_EQ(works.text(QStringLiteral("jobbername")), QStringLiteral("Приймальник"));
     EXPECT_EQ(works.value(QStringLiteral("guarantytherm")).toInt(), 0);
     works.cancel();
-    events.technicianId = 9;
-    events.technicianName = QStringLiteral("Обраний");
+    {
+        // ... or to the technician a command chose, for that command only.
+        Session::TechnicianChoice choice(session, Session::Worker{9, QStringLiteral("Обраний")});
+        works.append();
+        EXPECT_EQ(works.value(QStringLiteral("idjobber")).toInt(), 9);
+        EXPECT_EQ(works.text(QStringLiteral("jobbername")), QStringLiteral("Обраний"));
+        works.cancel();
+    }
     works.append();
-    EXPECT_EQ(works.value(QStringLiteral("idjobber")).toInt(), 9);
-    EXPECT_EQ(works.text(QStringLiteral("jobbername")), QStringLiteral("Обраний"));
+    EXPECT_EQ(works.value(QStringLiteral("idjobber")).toInt(), 5);
     works.cancel();
 
-    dm.ZTable1->locate(QStringLiteral("id"), 11);
-    dm.ZTable2->append();
-    EXPECT_EQ(dm.ZTable2->value(QStringLiteral("idmobilefaults")).toInt(), 11);
-    EXPECT_EQ(dm.ZTable2->value(QStringLiteral("idjobber")).toInt(), 0);
-    dm.ZTable2->cancel();
-    dm.ZTable1->append();
-    EXPECT_EQ(dm.ZTable1->value(QStringLiteral("idmobilerepair")).toInt(), orderId);
-    dm.ZTable1->cancel();
+    desk.orders.allCycles()->locate(QStringLiteral("id"), 11);
+    desk.orders.allWorks()->append();
+    EXPECT_EQ(desk.orders.allWorks()->value(QStringLiteral("idmobilefaults")).toInt(), 11);
+    EXPECT_EQ(desk.orders.allWorks()->value(QStringLiteral("idjobber")).toInt(), 0);
+    desk.orders.allWorks()->cancel();
+    desk.orders.allCycles()->append();
+    EXPECT_EQ(desk.orders.allCycles()->value(QStringLiteral("idmobilerepair")).toInt(), orderId);
+    desk.orders.allCycles()->cancel();
 }
 
 TEST_F(DataModuleTest, DetailsFollowTheOrderAndAnOrderIsPostedAfterItsPendingRows)
 {
     addOrder();
-    TDM dm(&events);
-    dm.Connect(db.params());
-    dm.OpenAfterLogin();
-    dm.OpenDatasets({dm.ZTable111, dm.ZTable112, dm.ZTable113});
-    Dataset& orders = *dm.ZTable110;
+    DeskData desk(session);
+    events.follow(desk);
+    desk.dm.Connect(db.params());
+    desk.dm.OpenAfterLogin();
+    desk.dm.OpenDatasets({desk.orders.cycles(), desk.orders.works(), desk.orders.worksTotal()});
+    Dataset& orders = *desk.orders.list();
     ASSERT_TRUE(orders.locate(QStringLiteral("id"), 1));
-    EXPECT_EQ(dm.ZTable111->recordCount(), 2);
-    EXPECT_TRUE(dm.ZTable121->isOpen()); // opened with the cycles
-    dm.ZTable111->locate(QStringLiteral("id"), 11);
-    EXPECT_EQ(dm.ZTable112->recordCount(), 1);
-    EXPECT_EQ(dm.ZTable113->recordCount(), 1);
+    EXPECT_EQ(desk.orders.cycles()->recordCount(), 2);
+    EXPECT_TRUE(desk.orders.acceptedBy()->isOpen()); // opened with the cycles
+    desk.orders.cycles()->locate(QStringLiteral("id"), 11);
+    EXPECT_EQ(desk.orders.works()->recordCount(), 1);
+    EXPECT_EQ(desk.orders.worksTotal()->recordCount(), 1);
     orders.locate(QStringLiteral("id"), 2);
-    EXPECT_EQ(dm.ZTable111->recordCount(), 0);
-    EXPECT_EQ(dm.ZTable112->recordCount(), 0);
+    EXPECT_EQ(desk.orders.cycles()->recordCount(), 0);
+    EXPECT_EQ(desk.orders.works()->recordCount(), 0);
 
     orders.locate(QStringLiteral("id"), 1);
-    dm.ZTable111->setValue(QStringLiteral("faults"), QStringLiteral("екран"));
+    desk.orders.cycles()->setValue(QStringLiteral("faults"), QStringLiteral("екран"));
     orders.setValue(QStringLiteral("client"), QStringLiteral("Іван"));
     orders.post();
-    EXPECT_EQ(dm.ZTable111->state(), DatasetState::Browse);
+    EXPECT_EQ(desk.orders.cycles()->state(), DatasetState::Browse);
     EXPECT_EQ(sql("SELECT faults FROM mobilefaults WHERE id = 10"),
               QStringLiteral("екран").toUtf8());
 
@@ -224,13 +237,14 @@ TEST_F(DataModuleTest, DetailsFollowTheOrderAndAnOrderIsPostedAfterItsPendingRow
     orders.setValue(QStringLiteral("clntstate"), 4);
     orders.post();
     EXPECT_TRUE(events.lastHasGroup);
-    EXPECT_TRUE(dm.Table252->isOpen());
-    EXPECT_EQ(dm.Table252->text(QStringLiteral("contacts")), QStringLiteral("050"));
+    EXPECT_TRUE(desk.orders.clientContacts()->isOpen());
+    EXPECT_EQ(desk.orders.clientContacts()->text(QStringLiteral("contacts")),
+              QStringLiteral("050"));
     orders.next();
-    EXPECT_FALSE(dm.Table252->isOpen());
+    EXPECT_FALSE(desk.orders.clientContacts()->isOpen());
 
-    dm.CloseAll();
-    for (Dataset* d : dm.datasets())
+    desk.dm.CloseAll();
+    for (Dataset* d : desk.dm.datasets())
         EXPECT_FALSE(d->isOpen());
 }
 
@@ -240,75 +254,88 @@ TEST_F(DataModuleTest, TheDeviceCatalogueChainsTypesBrandsLetterGroupsAndModels)
         "INSERT INTO devicename (id, idparent, name) VALUES (1, 0, 'Телефон'), (2, 0, 'Планшет'),"
         " (10, 1, 'Samsung'), (11, 1, 'Apple'), (20, 10, 'Galaxy A5'), (21, 10, 'Galaxy S9'),"
         " (22, 10, 'Note 10'), (23, 11, 'iPhone 7'), (30, 2, 'iPad')");
-    TDM dm(&events);
-    dm.Connect(db.params());
-    dm.OpenAfterLogin();
-    EXPECT_EQ(dm.ZTable2101->recordCount(), 2); // types only, by the local filter
-    ASSERT_TRUE(dm.ZTable2101->locate(QStringLiteral("name"), QStringLiteral("Телефон")));
-    EXPECT_EQ(dm.ZTable2102->recordCount(), 2);
-    EXPECT_EQ(dm.ZTable2102->text(QStringLiteral("name")), QStringLiteral("Apple")); // sorted
-    dm.ZTable2102->locate(QStringLiteral("name"), QStringLiteral("Samsung"));
-    ASSERT_EQ(dm.ZTable2103->recordCount(), 2); // G and N
-    EXPECT_EQ(dm.ZTable2103->value(QStringLiteral("idgroup")).toInt(), 10);
-    EXPECT_EQ(dm.ZTable2104->recordCount(), 2);
-    dm.ZTable2103->next();
-    EXPECT_EQ(dm.ZTable2104->recordCount(), 1);
-    EXPECT_EQ(dm.ZTable2104->text(QStringLiteral("name")), QStringLiteral("Note 10"));
-    ASSERT_TRUE(dm.ZTable2101->locate(QStringLiteral("name"), QStringLiteral("Планшет")));
-    EXPECT_EQ(dm.ZTable2102->recordCount(), 1);
-    EXPECT_EQ(dm.ZTable2102->text(QStringLiteral("name")), QStringLiteral("iPad"));
-    EXPECT_EQ(dm.ZTable2103->recordCount(), 0); // a brand without models
-    EXPECT_EQ(dm.ZTable2104->recordCount(), 0);
+    DeskData desk(session);
+    events.follow(desk);
+    desk.dm.Connect(db.params());
+    desk.dm.OpenAfterLogin();
+    EXPECT_EQ(desk.catalogues.deviceTypes()->recordCount(), 2); // types only, by the local filter
+    ASSERT_TRUE(
+        desk.catalogues.deviceTypes()->locate(QStringLiteral("name"), QStringLiteral("Телефон")));
+    EXPECT_EQ(desk.catalogues.brands()->recordCount(), 2);
+    EXPECT_EQ(desk.catalogues.brands()->text(QStringLiteral("name")),
+              QStringLiteral("Apple")); // sorted
+    desk.catalogues.brands()->locate(QStringLiteral("name"), QStringLiteral("Samsung"));
+    ASSERT_EQ(desk.catalogues.modelGroups()->recordCount(), 2); // G and N
+    EXPECT_EQ(desk.catalogues.modelGroups()->value(QStringLiteral("idgroup")).toInt(), 10);
+    EXPECT_EQ(desk.catalogues.models()->recordCount(), 2);
+    desk.catalogues.modelGroups()->next();
+    EXPECT_EQ(desk.catalogues.models()->recordCount(), 1);
+    EXPECT_EQ(desk.catalogues.models()->text(QStringLiteral("name")), QStringLiteral("Note 10"));
+    ASSERT_TRUE(
+        desk.catalogues.deviceTypes()->locate(QStringLiteral("name"), QStringLiteral("Планшет")));
+    EXPECT_EQ(desk.catalogues.brands()->recordCount(), 1);
+    EXPECT_EQ(desk.catalogues.brands()->text(QStringLiteral("name")), QStringLiteral("iPad"));
+    EXPECT_EQ(desk.catalogues.modelGroups()->recordCount(), 0); // a brand without models
+    EXPECT_EQ(desk.catalogues.models()->recordCount(), 0);
 }
 
 TEST_F(DataModuleTest, GroupOperations)
 {
     addOrder();
-    TDM dm(&events);
-    dm.OpenDatasets({dm.ZTable110}); // not connected: nothing
-    EXPECT_FALSE(dm.ZTable110->isOpen());
-    dm.Connect(db.params());
-    dm.OpenAfterLogin();
-    for (Dataset* d : {dm.ZTable110, dm.ZTable2101, dm.ZTable2102, dm.ZTable2103, dm.ZTable2104,
-                       dm.Table220, dm.Table221, dm.Table230, dm.Table231, dm.Table241, dm.Table250,
-                       dm.Table251, dm.ZTable300, dm.ZTable301, dm.ZQuery320})
+    DeskData desk(session);
+    events.follow(desk);
+    desk.dm.OpenDatasets({desk.orders.list()}); // not connected: nothing
+    EXPECT_FALSE(desk.orders.list()->isOpen());
+    desk.dm.Connect(db.params());
+    desk.dm.OpenAfterLogin();
+    for (Dataset* d :
+         {desk.orders.list(), desk.catalogues.deviceTypes(), desk.catalogues.brands(),
+          desk.catalogues.modelGroups(), desk.catalogues.models(), desk.catalogues.faults(),
+          desk.catalogues.faultChildren(), desk.catalogues.works(), desk.catalogues.workChildren(),
+          desk.users.activeWorkers(), desk.clients.groups(), desk.clients.clients(),
+          desk.stock.categories(), desk.stock.subcategories(), desk.stock.stockList()})
         EXPECT_TRUE(d->isOpen());
-    EXPECT_FALSE(dm.ZTable111->isOpen());
+    EXPECT_FALSE(desk.orders.cycles()->isOpen());
+    // The feature modules' datasets keep their registered names.
+    EXPECT_EQ(desk.dm.dataset(QStringLiteral("ZTable110")), desk.orders.list());
+    EXPECT_EQ(desk.dm.dataset(QStringLiteral("Table240")), desk.users.workers());
+    EXPECT_EQ(desk.dm.dataset(QStringLiteral("nothing")), nullptr);
 
-    dm.ZTable110->locate(QStringLiteral("id"), 2);
-    dm.ZTable110->setValue(QStringLiteral("client"), QStringLiteral("x"));
-    dm.PostAll();
+    desk.orders.list()->locate(QStringLiteral("id"), 2);
+    desk.orders.list()->setValue(QStringLiteral("client"), QStringLiteral("x"));
+    desk.dm.PostAll();
     EXPECT_EQ(sql("SELECT client FROM maindatabase WHERE id = 2"), "x");
 
     db.connection().execute("INSERT INTO maindatabase (id, docnum) VALUES (3, 3)");
-    dm.RefreshDatasets({dm.ZTable110, nullptr, dm.ZTable111});
-    EXPECT_EQ(dm.ZTable110->recordCount(), 3);
-    EXPECT_EQ(dm.ZTable110->value(QStringLiteral("id")).toInt(), 2);
-    EXPECT_FALSE(dm.ZTable110->controlsDisabled());
+    desk.dm.RefreshDatasets({desk.orders.list(), nullptr, desk.orders.cycles()});
+    EXPECT_EQ(desk.orders.list()->recordCount(), 3);
+    EXPECT_EQ(desk.orders.list()->value(QStringLiteral("id")).toInt(), 2);
+    EXPECT_FALSE(desk.orders.list()->controlsDisabled());
 
-    dm.ZTable110->setValue(QStringLiteral("client"), QStringLiteral("y"));
-    dm.PostAndCloseDatasets({dm.ZTable110});
-    EXPECT_FALSE(dm.ZTable110->isOpen());
+    desk.orders.list()->setValue(QStringLiteral("client"), QStringLiteral("y"));
+    desk.dm.PostAndCloseDatasets({desk.orders.list()});
+    EXPECT_FALSE(desk.orders.list()->isOpen());
     EXPECT_EQ(sql("SELECT client FROM maindatabase WHERE id = 2"), "y");
 }
 
 TEST_F(DataModuleTest, BitFields)
 {
     addOrder();
-    TDM dm(&events);
-    EXPECT_FALSE(dm.cycleFlags->Test(0)); // closed: false
-    EXPECT_FALSE(dm.cycleFlags->TestHigh(0));
-    dm.cycleFlags->Set(true, 2); // closed: nothing
+    DeskData desk(session);
+    events.follow(desk);
+    EXPECT_FALSE(desk.orders.cycleFlags()->Test(0)); // closed: false
+    EXPECT_FALSE(desk.orders.cycleFlags()->TestHigh(0));
+    desk.orders.cycleFlags()->Set(true, 2); // closed: nothing
 
-    dm.Connect(db.params());
-    Dataset& orders = *dm.ZTable110;
-    Dataset& cycles = *dm.ZTable111;
+    desk.dm.Connect(db.params());
+    Dataset& orders = *desk.orders.list();
+    Dataset& cycles = *desk.orders.cycles();
 
     // With the orders closed the cycle is read by its own parameter; the mirror is skipped.
     cycles.setParameter(QStringLiteral("id"), 1);
     cycles.open();
     cycles.locate(QStringLiteral("id"), 10);
-    dm.cycleFlags->Set(true, 4);
+    desk.orders.cycleFlags()->Set(true, 4);
     EXPECT_EQ(sql("SELECT stateextended FROM mobilefaults WHERE id = 10"), "4");
     EXPECT_EQ(sql("SELECT stateextended FROM maindatabase WHERE id = 1"), "0");
 
@@ -322,39 +349,39 @@ TEST_F(DataModuleTest, BitFields)
     // Already in the wanted state: nothing is written, the mirror is not touched.
     QSignalSpy cyclePosts(&cycles, &Dataset::afterPost);
     QSignalSpy orderPosts(&orders, &Dataset::afterPost);
-    dm.cycleFlags->Set(true, 4);
-    dm.cycleFlags->Set(false, 8);
+    desk.orders.cycleFlags()->Set(true, 4);
+    desk.orders.cycleFlags()->Set(false, 8);
     EXPECT_EQ(cyclePosts.count(), 0);
     EXPECT_EQ(orderPosts.count(), 0);
 
     // A change is copied to the order, which stays on its row.
     const int orderRow = orders.currentRow();
-    dm.cycleFlags->Set(true, 64);
+    desk.orders.cycleFlags()->Set(true, 64);
     EXPECT_EQ(sql("SELECT stateextended FROM mobilefaults WHERE id = 10"), "68");
     EXPECT_EQ(sql("SELECT stateextended FROM maindatabase WHERE id = 1"), "68");
     EXPECT_EQ(orders.currentRow(), orderRow);
-    EXPECT_TRUE(dm.cycleFlags->mirrorOn());
-    dm.cycleFlags->Set(false, 4);
+    EXPECT_TRUE(desk.orders.cycleFlags()->mirrorOn());
+    desk.orders.cycleFlags()->Set(false, 4);
     EXPECT_EQ(sql("SELECT stateextended FROM maindatabase WHERE id = 1"), "64");
 
     // The parts status: bits 0-7 kept, nothing copied to the order.
     cycles.locate(QStringLiteral("id"), 11);
-    EXPECT_TRUE(dm.cycleFlags->TestHigh(1));
-    EXPECT_TRUE(dm.cycleFlags->TestHigh(0));
-    dm.cycleFlags->SetHigh(2);
+    EXPECT_TRUE(desk.orders.cycleFlags()->TestHigh(1));
+    EXPECT_TRUE(desk.orders.cycleFlags()->TestHigh(0));
+    desk.orders.cycleFlags()->SetHigh(2);
     EXPECT_EQ(sql("SELECT stateextended FROM mobilefaults WHERE id = 11"),
               QByteArray::number(0x223));
     EXPECT_EQ(sql("SELECT stateextended FROM maindatabase WHERE id = 1"), "64");
-    EXPECT_FALSE(dm.cycleFlags->byteMode());
-    dm.cycleFlags->SetHigh(0);
+    EXPECT_FALSE(desk.orders.cycleFlags()->byteMode());
+    desk.orders.cycleFlags()->SetHigh(0);
     EXPECT_EQ(sql("SELECT stateextended FROM mobilefaults WHERE id = 11"),
               QByteArray::number(0x23));
 
     // A NULL value counts as 0.
     db.connection().execute("UPDATE maindatabase SET stateextended = NULL WHERE id = 1");
     orders.refresh();
-    EXPECT_FALSE(dm.orderFlags->Test(1));
-    dm.orderFlags->Set(true, 1);
+    EXPECT_FALSE(desk.orders.orderFlags()->Test(1));
+    desk.orders.orderFlags()->Set(true, 1);
     EXPECT_EQ(sql("SELECT stateextended FROM maindatabase WHERE id = 1"), "1");
 
     // Boxes: refreshed from the row; a click sets the bit, then the extra handler runs.
@@ -367,12 +394,12 @@ TEST_F(DataModuleTest, BitFields)
     int ownClicks = 0;
     boxes[6]->ownClick = [&] { ++ownClicks; };
     cycles.locate(QStringLiteral("id"), 10);
-    dm.BindCycleFlagBoxes(boxes);
+    desk.orders.BindCycleFlagBoxes(boxes);
     EXPECT_TRUE(owned[6]->checked); // 64
     EXPECT_FALSE(owned[2]->checked);
     const int deadlineCalls = events.deadlineCalls;
     owned[6]->checked = false;
-    dm.cycleFlags->BoxClicked(6);
+    desk.orders.cycleFlags()->BoxClicked(6);
     EXPECT_EQ(sql("SELECT stateextended FROM mobilefaults WHERE id = 10"), "0");
     EXPECT_EQ(events.deadlineCalls, deadlineCalls + 1);
     EXPECT_EQ(ownClicks, 1);

@@ -129,7 +129,7 @@ TEST(NamedParametersTest, ValuesReachTheServerBoundAndAMissingOneSendsNothing)
     // A quote, a backslash and Cyrillic go in as they are typed.
     const QString name = QStringLiteral("O'Brien \\' Петро");
     EXPECT_EQ(c.execute(QStringLiteral("INSERT INTO workers (name, login, active) "
-                                       "VALUES (:name, :Login, 'True')"),
+                                       "VALUES (:name, :Login, 1)"),
                         {{QStringLiteral("NAME"), name},
                          {QStringLiteral("login"), QStringLiteral("ob")}}),
               1u);

@@ -1,17 +1,17 @@
+#include "app/desk_data.h"
 #include "app/main_form.h"
 #include "app/order_messages.h"
 #include "catalogues/catalog_tree_form.h"
 #include "catalogues/jobbers_form.h"
-#include "catalogues/list_box_form.h"
-#include "data/data_module.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
 #include "ui/date_form.h"
+#include "ui/list_box_form.h"
 #include "ui/message_dialog.h"
 #include "ui/scripted_questions.h"
 #include "users/login_form.h"
-#include "users/users_form.h"
+#include "users/session.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -74,10 +74,9 @@ private Q_SLOTS:
         TLoginForm loginForm;
         ScriptedQuestions questions;
         TMainForm mainForm(questions);
-        TDM dm(&mainForm);
-        mainForm.BindDataModule(dm);
-        TUsersForm usersForm;
-        usersForm.bindWorkers(dm.Table240);
+        // Binding makes the windows of the main window's menus (the users window, ...).
+        DeskData desk(CurrentSession());
+        mainForm.bindData(desk);
 
         TLocales file;
         QVERIFY(file.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));

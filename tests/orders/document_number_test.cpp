@@ -1,11 +1,12 @@
+#include "app/desk_data.h"
 #include "app/document_number.h"
 #include "app/order_commands.h"
-#include "data/data_module.h"
 #include "data/database_error.h"
 #include "orders/scripted_questions.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"
 #include "users/role_masks.h"
+#include "users/session.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -16,23 +17,18 @@ using namespace mendora::test;
 
 namespace {
 
-class DeskEvents : public DataModuleEvents
-{
-public:
-    int loggedInUserId() override { return 1; }
-};
-
 // One desk: its own connection, data module and commands, accepting `count` phones.
 void acceptAtOneDesk(const ConnectionParams& params, int count)
 {
-    DeskEvents events;
-    TDM dm(&events);
-    dm.Connect(params);
-    dm.OpenAfterLogin();
+    // Each desk (thread) has its own session.
+    Session session;
+    session.user().LoadFromRow({"1", "admin", "Адмін", "0", "323584"});
+    DeskData desk(session);
+    desk.dm.Connect(params);
+    desk.dm.OpenAfterLogin();
     ExpectedQuestions questions;
     OrderCommandWindow window;
-    OrderCommands commands(dm, questions, window);
-    commands.setUser({1, QStringLiteral("Адмін"), roles::Administrator});
+    OrderCommands commands(desk, questions, window);
     for (int i = 0; i < count; ++i) {
         questions.yes(QStringLiteral("Прийняти новий телефон?"));
         EXPECT_TRUE(commands.RunOrderCommand(OrderAction::Accept));

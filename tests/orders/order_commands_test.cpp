@@ -89,7 +89,7 @@ TEST_F(OrderCommandsTest, EveryCommandFromEveryStateMovesTheOrderAndItsLatestCyc
         EXPECT_EQ(orderState(id), c.to);
         EXPECT_EQ(cycleState(id), c.to);
         // The data module shows what was written.
-        EXPECT_EQ(dm.ZTable110->value(QStringLiteral("statemain")).toInt(), c.to);
+        EXPECT_EQ(desk.orders.list()->value(QStringLiteral("statemain")).toInt(), c.to);
     }
 }
 
@@ -177,7 +177,7 @@ TEST_F(OrderCommandsTest, WithoutOrdersOnlyAcceptDoesAnythingAndTheFirstOrderGet
     EXPECT_EQ(window.calls,
               QStringList({QStringLiteral("prepare list"), QStringLiteral("card faults"),
                            QStringLiteral("client box")}));
-    EXPECT_EQ(dm.ZTable110->value(QStringLiteral("id")).toInt(), id);
+    EXPECT_EQ(desk.orders.list()->value(QStringLiteral("id")).toInt(), id);
 
     // The next one takes the device type from the catalogue and the next number.
     sql("INSERT INTO devicename (id, idparent, name) VALUES (7, 0, 'Планшет'), (8, 0, 'Телефон')");
@@ -196,7 +196,7 @@ TEST_F(OrderCommandsTest, ANumberTakenMeanwhileByADeskWithoutTheLockIsTakenAgain
     addOrder(1, 5);
     // An old desk takes the next number between our reading it and our insert.
     bool taken = false;
-    QObject::connect(dm.ZTable110, &Dataset::newRecord, [&] {
+    QObject::connect(desk.orders.list(), &Dataset::newRecord, [&] {
         if (taken)
             return;
         taken = true;
@@ -224,7 +224,7 @@ TEST_F(OrderCommandsTest, AnUnfinishedOrderIsReusedOrTheCheckIsSwitchedOff)
     EXPECT_EQ(questions.questions().value(0).askText,
               QStringLiteral("Пропускати перевірку незавершенних документів"));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM maindatabase")), 2);
-    EXPECT_EQ(dm.ZTable110->value(QStringLiteral("id")).toInt(), 3);
+    EXPECT_EQ(desk.orders.list()->value(QStringLiteral("id")).toInt(), 3);
     EXPECT_EQ(orderValue(3, "daterec"), today());
     EXPECT_EQ(cycleValue(3, "datereceive"), today());
     EXPECT_TRUE(ApplicationSettings().CheckUncompletedDocuments);
@@ -278,7 +278,7 @@ TEST_F(OrderCommandsTest, AnAssignedTechnicianContinuesHisWorksRowOrStartsANewOn
     questions.yes(continueQ);
     ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::AssignTechnician));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobileworks")), 2);
-    EXPECT_EQ(dm.ZTable112->value(QStringLiteral("id")).toInt(), 101);
+    EXPECT_EQ(desk.orders.works()->value(QStringLiteral("id")).toInt(), 101);
 
     questions.yes(byTechnicianQ);
     questions.no(continueQ);
@@ -287,14 +287,12 @@ TEST_F(OrderCommandsTest, AnAssignedTechnicianContinuesHisWorksRowOrStartsANewOn
                                    "ORDER BY id DESC LIMIT 1")),
               QStringLiteral("3Майстер"));
     // The choice lasted for that command only.
-    int id = 0;
-    QString name;
-    EXPECT_FALSE(commands.selectedTechnician(id, name));
+    EXPECT_FALSE(session.chosenTechnician());
 
     // A technician without a row of his own gets one without being asked.
     logIn(Technician);
     sql("DELETE FROM mobileworks WHERE idjobber = 3");
-    dm.ZTable112->refresh();
+    desk.orders.works()->refresh();
     questions.yes(StartQ);
     ASSERT_TRUE(commands.RunButton(2));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobileworks WHERE idjobber = 3")), 1);
@@ -408,10 +406,10 @@ TEST_F(OrderCommandsTest, AFailureBetweenTheTwoWritesLeavesNeitherAndTellsTheUse
     EXPECT_FALSE(commands.RunButton(5));
     EXPECT_EQ(snapshot().toStdString(), before.toStdString());
     // The datasets show the rows as they are, not as they were about to be.
-    EXPECT_EQ(dm.ZTable110->value(QStringLiteral("statemain")).toInt(), 4);
-    ASSERT_TRUE(dm.ZTable111->isOpen());
-    EXPECT_EQ(dm.ZTable111->value(QStringLiteral("statemain")).toInt(), 4);
-    EXPECT_FALSE(dm.ZTable111->isEditing());
+    EXPECT_EQ(desk.orders.list()->value(QStringLiteral("statemain")).toInt(), 4);
+    ASSERT_TRUE(desk.orders.cycles()->isOpen());
+    EXPECT_EQ(desk.orders.cycles()->value(QStringLiteral("statemain")).toInt(), 4);
+    EXPECT_FALSE(desk.orders.cycles()->isEditing());
 
     // A new order whose first cycle cannot be written leaves no order behind.
     sql("DROP TRIGGER refuse_order");
@@ -421,5 +419,113 @@ TEST_F(OrderCommandsTest, AFailureBetweenTheTwoWritesLeavesNeitherAndTellsTheUse
     questions.error(QStringLiteral("Команду не виконано, зміни скасовано: cycle refused"));
     EXPECT_FALSE(commands.RunButton(1));
     EXPECT_EQ(snapshot().toStdString(), before.toStdString());
-    EXPECT_EQ(dm.ZTable110->recordCount(), 1);
+    EXPECT_EQ(desk.orders.list()->recordCount(), 1);
+}
+
+// A log-out (by hand or after the idle time) while a command's question is open ends the
+// command: it had put nothing into edit, so the log-out posts nothing of it, and nothing is
+// written afterwards.
+TEST_F(OrderCommandsTest, ALogOutDuringAQuestionWritesNothingOfTheCommand)
+{
+    const auto logOutWhileAsked = [this] {
+        questions.whileAsked([this] {
+            desk.dm.CloseAll();
+            session.logOut();
+        });
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> script;
+        int button;
+    } cases[] = {
+        {"over-estimate question of complete",
+         [&] {
+             questions.yes(CompleteQ);
+             questions.expect(OverEstimateQ, MessageKind::Error, YesNoButtons, MessageResult::Yes);
+             logOutWhileAsked();
+         },
+         3},
+        {"confirmation of start",
+         [&] {
+             questions.yes(StartQ);
+             logOutWhileAsked();
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("DELETE FROM mobileworks; DELETE FROM mobilefaults; DELETE FROM maindatabase");
+        // Logging in again opens what the log-out closed, as the login window does.
+        desk.dm.OpenDatasets({desk.users.workers()});
+        desk.dm.OpenAfterLogin();
+        logIn(Administrator);
+        addOrder(1, 2, 0, QStringLiteral("costaproxim = 10"));
+        sql("INSERT INTO mobileworks (idmobilefaults, idjobber, works, costworks) VALUES "
+            "(10, 1, 'плата', 80), (10, 1, '', 0)");
+        const QString before = snapshot();
+        c.script();
+        EXPECT_FALSE(commands.RunButton(c.button));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(questions.finished());
+    }
+}
+
+// Only an order abandoned right after it was taken is offered again: still accepted, with no
+// client and device, nothing done, fitted or paid on it.
+TEST_F(OrderCommandsTest, TheUnfinishedCheckOffersOnlyAnUntouchedAcceptedOrder)
+{
+    const QString continueQ = QStringLiteral("Продовжити заповнення незавершеного документу?");
+    const struct
+    {
+        const char* name;
+        const char* extra;
+        bool offered;
+    } cases[] = {
+        {"untouched", "", true},
+        {"issued", "UPDATE maindatabase SET statemain = 5 WHERE id = 3", false},
+        {"with a works row", "INSERT INTO mobileworks (idmobilefaults, works) VALUES (30, 'w')",
+         false},
+        {"with a fitted part",
+         "INSERT INTO mobilespareparts (idmobilefaults, idsparepartname, count) VALUES (30, 1, 1)",
+         false},
+        {"paid", "UPDATE mobilefaults SET costpayed = 50 WHERE id = 30", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("DELETE FROM mobilespareparts; DELETE FROM mobileworks; DELETE FROM mobilefaults; "
+            "DELETE FROM maindatabase");
+        sql("INSERT INTO maindatabase (id, docnum, statemain) VALUES (3, 3, 1)");
+        sql("INSERT INTO mobilefaults (id, idmobilerepair, statemain) VALUES (30, 3, 1)");
+        if (*c.extra)
+            sql(c.extra);
+        const QString before = snapshot();
+        ApplicationSettings().CheckUncompletedDocuments = true;
+        if (c.offered)
+            questions.no(continueQ);
+        questions.no(AcceptQ);
+        EXPECT_FALSE(commands.RunButton(1));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(questions.finished());
+    }
+}
+
+// Another window's unsaved row that the server would refuse (a users window's new user with
+// a name too long for its column) is that window's business: the order commands post only
+// their own datasets, and the row stays in edit for its window.
+TEST_F(OrderCommandsTest, AnotherWindowsUnsavedRowDoesNotBlockTheCommands)
+{
+    addOrder(1, 1);
+    Dataset& workers = *desk.users.workers();
+    workers.append();
+    workers.setValue(QStringLiteral("name"), QString(300, u'Я'));
+    questions.yes(StartQ);
+    ASSERT_TRUE(commands.RunButton(2));
+    EXPECT_EQ(orderState(1), 2);
+    EXPECT_TRUE(workers.isEditing());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM workers")), 5);
+    // The works row is credited to the logged-in user, not to the users window's row.
+    EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(idjobber, jobbername) FROM mobileworks")),
+              QStringLiteral("1Адмін"));
+    workers.cancel();
 }

@@ -72,7 +72,7 @@ TEST_F(OrderCommandsTest, ANewCostWaitsForAgreementAndCompletesTheRepair)
     EXPECT_EQ(orderState(1), 4);
     EXPECT_EQ(cycleValue(1, "costrepair"), QStringLiteral("200.00"));
     // The cycles were closed before and are closed again.
-    EXPECT_FALSE(dm.ZTable111->isOpen());
+    EXPECT_FALSE(desk.orders.cycles()->isOpen());
 }
 
 TEST_F(OrderCommandsTest, NotDoneAndRefusedMarkTheCycleAndComplete)
@@ -118,7 +118,7 @@ TEST_F(OrderCommandsTest, PartsAreMarkedAsNeededAndTheirStatusIsKeptInTheHighBit
     EXPECT_EQ(orderValue(1, "stateextended").toInt(), 0x223);
     EXPECT_EQ(cycleValue(1, "stateextended").toInt(), 32);
     window.cardShown = true;
-    dm.ZTable111->open();
+    desk.orders.cycles()->open();
     ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::PartsOrdered));
     EXPECT_EQ(orderValue(1, "stateextended").toInt(), 0x123);
     EXPECT_EQ(cycleValue(1, "stateextended").toInt(), 0x120);
@@ -140,7 +140,7 @@ TEST_F(OrderCommandsTest, PartsAreMarkedAsNeededAndTheirStatusIsKeptInTheHighBit
 TEST_F(OrderCommandsTest, ANewPhoneFromTheSameClientCopiesTheClient)
 {
     sql("INSERT INTO clientscategorys (id, name) VALUES (4, 'ВІП')");
-    LoadClientGroups(dm.connection(), dm.clientGroups);
+    LoadClientGroups(desk.dm.connection(), desk.clients.groupCache());
     addOrder(1, 5);
     sql("UPDATE maindatabase SET client = 'Іван', contacts = '0501234567', clntstate = 4, "
         "cardnumber = 17 WHERE id = 1");
@@ -196,7 +196,7 @@ TEST_F(OrderCommandsTest, ClientNotificationDatesTheOrderAndNotesTheCycle)
     ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::ClientNotNotified));
     EXPECT_EQ(orderValue(1, "datelastsms"), QString());
     EXPECT_EQ(cycleValue(1, "memos"), notesBefore);
-    EXPECT_FALSE(dm.ZTable111->isOpen());
+    EXPECT_FALSE(desk.orders.cycles()->isOpen());
 }
 
 TEST(OrderCommandTable, ButtonTagsAndMenusSelectTheirCommands)

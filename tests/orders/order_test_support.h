@@ -1,29 +1,17 @@
 #pragma once
 
+#include "app/desk_data.h"
 #include "app/order_commands.h"
-#include "data/data_module.h"
 #include "orders/scripted_questions.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"
+#include "users/session.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 #include <QDate>
 
 namespace mendora::test {
-
-// The data module asks the commands for the logged-in user and the chosen technician,
-// as the main window will.
-class OrderEvents : public DataModuleEvents
-{
-public:
-    int loggedInUserId() override { return commands ? commands->user().id : 0; }
-    bool selectedTechnician(int& id, QString& name) override
-    {
-        return commands && commands->selectedTechnician(id, name);
-    }
-    OrderCommands* commands = nullptr;
-};
 
 // A main window that only records what it was asked to show.
 class RecordingWindow : public OrderCommandWindow
@@ -71,16 +59,15 @@ enum TestUser
 class OrderCommandsTest : public ::testing::Test
 {
 protected:
-    OrderCommandsTest() : db(false), dm(&events), commands(dm, questions, window)
+    OrderCommandsTest() : db(false), desk(session), commands(desk, questions, window)
     {
         ApplicationSettings().CheckUncompletedDocuments = true;
-        events.commands = &commands;
         sql("INSERT INTO workers (id, name, login, active, userrole) VALUES "
             "(1, 'Адмін', 'admin', 1, 323584), (2, 'Приймальник', 'desk', 1, 1), "
             "(3, 'Майстер', 'tech', 1, 2), (4, 'Старший', 'senior', 1, 262146), "
             "(5, 'Гість', 'guest', 1, 0)");
-        dm.Connect(db.params());
-        dm.OpenAfterLogin();
+        desk.dm.Connect(db.params());
+        desk.dm.OpenAfterLogin();
         logIn(Administrator);
     }
 
@@ -92,9 +79,10 @@ protected:
                                        QStringLiteral("Майстер"),
                                        QStringLiteral("Старший"),
                                        QStringLiteral("Гість")};
-        static const QList<qint64> roles{0, 0x4F000, 0x1, 0x2, 0x40002, 0};
-        commands.setUser({id, names.at(id), roles.at(id)});
-        ASSERT_TRUE(dm.Table240->locate(QStringLiteral("id"), static_cast<int>(id)));
+        static const QStringList roles{"0", "323584", "1", "2", "262146", "0"};
+        session.user().LoadFromRow({QString::number(id), QStringLiteral("user%1").arg(id),
+                                    names.at(id), "0", roles.at(id)});
+        ASSERT_TRUE(desk.users.workers()->locate(QStringLiteral("id"), static_cast<int>(id)));
     }
 
     void sql(const char* statements) { db.connection().execute(statements); }
@@ -134,8 +122,8 @@ protected:
 
     void showOrder(int id)
     {
-        dm.ZTable110->refresh();
-        ASSERT_TRUE(dm.ZTable110->locate(QStringLiteral("id"), id));
+        desk.orders.list()->refresh();
+        ASSERT_TRUE(desk.orders.list()->locate(QStringLiteral("id"), id));
     }
 
     // Everything the commands write, as text, to compare before and after.
@@ -187,8 +175,8 @@ protected:
     }
 
     ScratchDatabase db;
-    OrderEvents events;
-    TDM dm;
+    Session session;
+    DeskData desk;
     ExpectedQuestions questions;
     RecordingWindow window;
     OrderCommands commands;

@@ -2,9 +2,11 @@
 
 #include "ui/question_service.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QList>
 #include <QString>
+#include <utility>
 
 namespace mendora::test {
 
@@ -21,6 +23,7 @@ public:
         MessageButtons buttons;
         MessageResult answer;
         bool tickBox = false;
+        std::function<void()> whileAsked{};
     };
 
     void expect(const QString& text, MessageKind kind, MessageButtons buttons, MessageResult answer,
@@ -49,6 +52,9 @@ public:
     using QuestionService::ask;
     MessageResult ask(const Question& question) override
     {
+        // Something that happens while the question is open (a log-out, another desk).
+        if (!m_script.isEmpty() && m_script.first().whileAsked)
+            std::exchange(m_script.first().whileAsked, nullptr)();
         m_asked.append(question.text);
         m_questions.append(question);
         if (m_script.isEmpty()) {
@@ -65,6 +71,12 @@ public:
         return step.answer;
     }
     bool askBoxChecked() const override { return m_askBoxChecked; }
+
+    // What happens while the question scripted last is open.
+    void whileAsked(std::function<void()> happen)
+    {
+        m_script.last().whileAsked = std::move(happen);
+    }
 
     // Every scripted question was asked.
     bool finished() const { return m_script.isEmpty(); }

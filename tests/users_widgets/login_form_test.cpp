@@ -1,10 +1,10 @@
-#include "catalogues/list_box_form.h"
+#include "app/desk_data.h"
 #include "data/connection.h"
-#include "data/data_module.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "support/desk_account.h"
 #include "support/test_server.h"
+#include "ui/list_box_form.h"
 #include "ui/scripted_questions.h"
 #include "ui/skin_button.h"
 #include "ui/tab_strip.h"
@@ -13,6 +13,7 @@
 #include "users/db_user.h"
 #include "users/login_form.h"
 #include "users/login_messages.h"
+#include "users/session.h"
 
 #include <functional>
 #include <QCheckBox>
@@ -57,8 +58,7 @@ struct Desk
     test::ScratchDatabase db{false};
     test::DeskAccount account{db.name(), QStringLiteral("s3cret-desk")};
     TLoginForm form;
-    TLoginFormEvents events{form};
-    TDM dm{&events};
+    DeskData data{CurrentSession()};
     ScriptedQuestions errors;
     ScriptedQuestions errorDialog;
     QWidget mainWindow;
@@ -66,7 +66,7 @@ struct Desk
 
     Desk()
     {
-        form.setDataModule(&dm);
+        form.setDataModule(&data.dm, &data.users);
         form.setLoginErrors(&errors);
         form.setErrorDialog(&errorDialog);
         form.setMainWindow({{},
@@ -88,7 +88,7 @@ struct Desk
     {
         form.StartConnect();
         return waitFor([this] { return form.statusCode() == StatusConnected; }) &&
-               dm.connection().isOpen();
+               data.dm.connection().isOpen();
     }
 };
 
@@ -242,7 +242,7 @@ private Q_SLOTS:
                 QVERIFY(desk.form.isVisible());
                 QVERIFY(!desk.mainWindow.isVisible());
                 QCOMPARE(desk.form.loginBox()->text(), testCase.login);
-                QVERIFY(desk.dm.connection().isOpen());
+                QVERIFY(desk.data.dm.connection().isOpen());
             } else {
                 QVERIFY2(CurrentUser().IsEmpty(), trace);
                 QCOMPARE(desk.errors.asked().size(), asked + 1);
@@ -261,7 +261,7 @@ private Q_SLOTS:
 
         // The disconnect button closes the connection; logging in is then impossible.
         Q_EMIT desk.form.disconnectButton()->clicked();
-        QVERIFY(!desk.dm.connection().isOpen());
+        QVERIFY(!desk.data.dm.connection().isOpen());
         QCOMPARE(desk.form.statusCode(), int(StatusNotConnected));
         QVERIFY(desk.form.disconnectedIcon()->isVisibleTo(&desk.form));
         typeInto(desk.form.loginBox(), "clerk");
@@ -291,7 +291,7 @@ private Q_SLOTS:
         desk.form.Logout();
 
         // An installation that sets the initial password is not asked.
-        desk.dm.initialAdministratorPassword = [] { return QStringLiteral("set"); };
+        desk.data.users.initialAdministratorPassword = [] { return QStringLiteral("set"); };
         desk.form.Login();
         QCOMPARE(desk.errors.asked().size(), 1);
         QCOMPARE(CurrentUser().Login, QStringLiteral("admin"));
@@ -376,9 +376,8 @@ private Q_SLOTS:
         QTcpServer silentServer;
         QVERIFY(silentServer.listen(QHostAddress::LocalHost));
         TLoginForm form;
-        TLoginFormEvents events{form};
-        TDM dm{&events};
-        form.setDataModule(&dm);
+        DeskData data{CurrentSession()};
+        form.setDataModule(&data.dm, &data.users);
         ScriptedQuestions errorDialog;
         form.setErrorDialog(&errorDialog);
         form.serverBox()->setText(QStringLiteral("127.0.0.1"));
@@ -407,7 +406,7 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
         QCOMPARE(form.statusLabel()->text(), error);
         QCOMPARE(form.statusLabel()->toolTip(), error);
-        QVERIFY(!dm.connection().isOpen());
+        QVERIFY(!data.dm.connection().isOpen());
         QVERIFY(form.disconnectedIcon()->isVisibleTo(&form));
 
         errorDialog.answer(MessageResult::Ok);

@@ -1,4 +1,4 @@
-#include "data/data_module.h"
+#include "app/desk_data.h"
 #include "data/dataset.h"
 #include "data/string_hash.h"
 #include "locale/locales.h"
@@ -9,6 +9,7 @@
 #include "ui/tab_strip.h"
 #include "users/db_user.h"
 #include "users/login_check.h"
+#include "users/session.h"
 #include "users/users_form.h"
 
 #include <QCheckBox>
@@ -41,11 +42,11 @@ class UsersFormTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<test::ScratchDatabase> db;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DeskData> desk;
     std::unique_ptr<ScriptedQuestions> questions;
     std::unique_ptr<TUsersForm> form;
 
-    Dataset& workers() { return *dm->Table240; }
+    Dataset& workers() { return *desk->users.workers(); }
 
     QString stored(int id, const char* column)
     {
@@ -85,12 +86,12 @@ private Q_SLOTS:
             "(1, 'Адмін', 'admin', '5461', 7, 1, 323584), "
             "(2, 'Касир', 'clerk', '0', 0, 1, 65539), "
             "(3, 'Змішаний', 'mixed', '5461', 0, 1, 196611)");
-        dm = std::make_unique<TDM>();
-        dm->Connect(db->params());
+        desk = std::make_unique<DeskData>(CurrentSession());
+        desk->dm.Connect(db->params());
         questions = std::make_unique<ScriptedQuestions>();
         form = std::make_unique<TUsersForm>();
         form->setQuestions(questions.get());
-        form->bindWorkers(dm->Table240);
+        form->bindWorkers(desk->users.workers());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -99,7 +100,7 @@ private Q_SLOTS:
     {
         form.reset();
         questions.reset();
-        dm.reset();
+        desk.reset();
         db.reset();
         CurrentUser().Clear();
     }
@@ -298,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(locales.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
         // The window registers its texts when made; make one after the file is loaded.
         form = std::make_unique<TUsersForm>();
-        form->bindWorkers(dm->Table240);
+        form->bindWorkers(desk->users.workers());
         locales.SetLanguage(1033);
         QAbstractItemModel* model = form->grid()->model();
         QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Profile"));

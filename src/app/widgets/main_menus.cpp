@@ -1,4 +1,4 @@
-#include "app/main_menus.h"
+#include "app/widgets/main_menus.h"
 
 #include "app/desk_data.h"
 #include "locale/text_registration.h"

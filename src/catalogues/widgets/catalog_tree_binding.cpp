@@ -1,8 +1,8 @@
-#include "catalogues/catalog_tree_binding.h"
+#include "catalogues/widgets/catalog_tree_binding.h"
 
 #include "data/dataset.h"
-#include "data/db_memo.h"
 #include "data/transaction.h"
+#include "data/widgets/db_memo.h"
 
 #include <QKeyEvent>
 #include <QStyledItemDelegate>

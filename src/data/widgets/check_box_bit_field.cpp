@@ -1,4 +1,4 @@
-#include "data/check_box_bit_field.h"
+#include "data/widgets/check_box_bit_field.h"
 
 #include "data/dataset.h"
 

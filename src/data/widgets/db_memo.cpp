@@ -1,7 +1,7 @@
-#include "data/db_memo.h"
+#include "data/widgets/db_memo.h"
 
 #include "data/dataset.h"
-#include "data/field_binding.h"
+#include "data/widgets/field_binding.h"
 
 namespace mendora {
 

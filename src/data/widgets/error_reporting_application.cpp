@@ -1,4 +1,4 @@
-#include "data/error_reporting_application.h"
+#include "data/widgets/error_reporting_application.h"
 
 #include "data/conversion_error.h"
 #include "data/database_error.h"

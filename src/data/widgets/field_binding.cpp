@@ -1,4 +1,4 @@
-#include "data/field_binding.h"
+#include "data/widgets/field_binding.h"
 
 #include "data/dataset.h"
 

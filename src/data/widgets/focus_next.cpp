@@ -1,4 +1,4 @@
-#include "data/focus_next.h"
+#include "data/widgets/focus_next.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "data/grid_hook.h"
+#include "data/widgets/grid_hook.h"
 
 #include "data/dataset.h"
 #include "locale/locales.h"

@@ -1,4 +1,4 @@
-#include "data/title_sorting.h"
+#include "data/widgets/title_sorting.h"
 
 #include "data/dataset.h"
 #include "data/dataset_model.h"

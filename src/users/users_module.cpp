@@ -1,0 +1,49 @@
+#include "users/users_module.h"
+
+#include "data/data_module.h"
+#include "data/dataset.h"
+#include "data/string_hash.h"
+#include "users/role_masks.h"
+
+namespace mendora {
+
+UsersModule::UsersModule(TDM& dm)
+    : FeatureModule(dm),
+      m_workers(dm.makeTable(QStringLiteral("Table240"), QStringLiteral("workers"))),
+      m_activeWorkers(dm.makeTable(QStringLiteral("Table241"), QStringLiteral("workers")))
+{
+    m_workers->setSort(QStringLiteral("Id"));
+    m_activeWorkers->setFilter(QStringLiteral("Active = 'True'"));
+
+    connect(m_workers, &Dataset::afterOpen, this, &UsersModule::ensureAdministrator);
+    connect(m_workers, &Dataset::dataChanged, this, [this](int field) {
+        if (field < 0 && m_workers->state() == DatasetState::Browse)
+            Q_EMIT usersRowChanged();
+    });
+    connect(m_workers, &Dataset::afterPost, this, &UsersModule::usersPosted);
+}
+
+void UsersModule::afterConnect()
+{
+    m_workers->open();
+    m_activeWorkers->open();
+}
+
+void UsersModule::ensureAdministrator()
+{
+    Dataset& users = *m_workers;
+    if (!users.isEmpty())
+        return;
+    const QString password =
+        initialAdministratorPassword ? initialAdministratorPassword() : QString();
+    users.append();
+    users.setValue(QStringLiteral("name"), QStringLiteral("Built-in admin"));
+    users.setValue(QStringLiteral("login"), QStringLiteral("admin"));
+    users.setValue(QStringLiteral("rights"), 7);
+    users.setValue(QStringLiteral("active"), QStringLiteral("True"));
+    users.setValue(QStringLiteral("userrole"), roles::Administrator);
+    users.setValue(QStringLiteral("hashpassword"), PasswordHash(password));
+    users.post();
+}
+
+} // namespace mendora
