@@ -12,6 +12,7 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "mendora_version.h"
+#include "settings/form_positions.h"
 #include "settings/settings_steps.h"
 #include "settings/settings_store.h"
 #include "ui/message_dialog.h"
@@ -182,6 +183,9 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
         loginForm.showLoginSettings(shownSettings);
     };
     windows.centreLoginWindow = [&](const QRect& workArea) { loginForm.centreIn(workArea); };
+    windows.restoreMainFormPosition = [&](const SettingsStore& settings) {
+        RestoreFormPositions(settings, {&mainForm});
+    };
     windows.startConnectionAttempt = [&] { loginForm.StartConnect(); };
     LoadSettings(store, Locales(), ApplicationSettings(), windows);
     Locales().SetLanguage(language);
@@ -193,9 +197,13 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
 
     loginForm.Disconnect();
     const TLoginSettings typed = loginForm.loginSettings();
-    SaveSettings(store, ApplicationSettings(), Locales(), typed,
-                 !serverOfThisRun || !sameConnection(typed, shownSettings));
-    SaveLanguageSetting(store, Locales());
+    const bool saved = SaveSettings(store, ApplicationSettings(), Locales(), typed,
+                                    !serverOfThisRun || !sameConnection(typed, shownSettings));
+    if (!saved || !SaveLanguageSetting(store, Locales())) {
+        const QString failure = SettingsSaveFailure(store, Locales());
+        if (!failure.isEmpty())
+            questions.ask(failure, MessageKind::Error, OkButton);
+    }
     return code;
 }
 

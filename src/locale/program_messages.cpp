@@ -25,7 +25,10 @@ const QList<QStringView>& ProgramMessages()
                                         DialogYes,
                                         DialogNo,
                                         DialogCancel,
-                                        DialogOk};
+                                        DialogOk,
+                                        SettingsNotSaved,
+                                        SettingsFileNotWritable,
+                                        SettingsFileDamaged};
     return all;
 }
 

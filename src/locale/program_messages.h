@@ -44,6 +44,11 @@ inline constexpr QStringView DialogNo = u"Ні";
 inline constexpr QStringView DialogCancel = u"Відміна";
 inline constexpr QStringView DialogOk = u"Ок";
 
+// The settings could not be written at exit: the file's path, then the reason.
+inline constexpr QStringView SettingsNotSaved = u"Не вдалося зберегти налаштування у файл %s: %s";
+inline constexpr QStringView SettingsFileNotWritable = u"файл недоступний для запису";
+inline constexpr QStringView SettingsFileDamaged = u"файл пошкоджено";
+
 } // namespace messages
 
 // Every message above, in the order the program registers them.

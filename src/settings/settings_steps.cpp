@@ -1,6 +1,8 @@
 #include "settings/settings_steps.h"
 
 #include "locale/locales.h"
+#include "locale/message_format.h"
+#include "locale/program_messages.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -117,6 +119,15 @@ bool SaveLanguageSetting(SettingsStore& store, const TLocales& locales)
 {
     store.writeInteger(settings_keys::User, QStringLiteral("LCID"), locales.CurrentLanguage());
     return store.sync();
+}
+
+QString SettingsSaveFailure(const SettingsStore& store, const TLocales& locales)
+{
+    const QStringView problem = store.lastWriteProblem();
+    if (problem.isEmpty())
+        return {};
+    return FormatMessage(locales.TranslateMessage(messages::SettingsNotSaved),
+                         {store.filePath(), locales.TranslateMessage(problem)});
 }
 
 QPoint ReadFormPosition(const SettingsStore& store, const QString& formName, QPoint current)

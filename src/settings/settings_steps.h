@@ -82,6 +82,10 @@ bool SaveLanguageSetting(SettingsStore& store, const TLocales& locales);
 
 // The preset position of a window (keys "<name>.Left" and "<name>.Top" of the Settings
 // section), defaulting to its current position. These keys are read, never written.
+// What to tell the user when the settings could not be written at exit: the file's path
+// and the reason, translated; empty when they were written.
+QString SettingsSaveFailure(const SettingsStore& store, const TLocales& locales);
+
 QPoint ReadFormPosition(const SettingsStore& store, const QString& formName, QPoint current);
 
 // The login window's place: half of the work area's right and bottom edges less the window's

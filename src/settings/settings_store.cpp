@@ -1,5 +1,7 @@
 #include "settings/settings_store.h"
 
+#include "locale/program_messages.h"
+
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -83,6 +85,19 @@ bool SettingsStore::sync()
 {
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+QStringView SettingsStore::lastWriteProblem() const
+{
+    switch (m_settings->status()) {
+    case QSettings::NoError:
+        return {};
+    case QSettings::AccessError:
+        return messages::SettingsFileNotWritable;
+    case QSettings::FormatError:
+        return messages::SettingsFileDamaged;
+    }
+    return {};
 }
 
 } // namespace mendora

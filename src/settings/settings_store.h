@@ -5,6 +5,7 @@
 #include <memory>
 #include <QSettings>
 #include <QString>
+#include <QStringView>
 
 namespace mendora {
 
@@ -40,6 +41,9 @@ public:
 
     // Puts what was written on disk; false when that failed.
     bool sync();
+    // Why the last sync failed, in the base language ("" when it did not): the file could
+    // not be written, or it is not a settings file.
+    QStringView lastWriteProblem() const;
 
 private:
     std::unique_ptr<QSettings> m_settings;

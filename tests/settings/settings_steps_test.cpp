@@ -146,3 +146,25 @@ TEST(StartupSettings, CentresTheLoginWindowOnTheWorkAreasFarEdges)
     for (const Case& c : cases)
         EXPECT_EQ(CentredPosition(c.workArea, c.window), c.expected);
 }
+
+// A settings file that cannot be written is said at exit with its path and the reason, in
+// the user's language; a written one says nothing.
+TEST(ExitSettings, AFailedSaveIsSaidWithThePathAndTheReason)
+{
+    ScratchSettings scratch;
+    TLocales locales;
+    {
+        auto store = scratch.open();
+        ASSERT_TRUE(SaveSettings(*store, TApplicationSettings(), locales, TLoginSettings()));
+        EXPECT_EQ(SettingsSaveFailure(*store, locales), QString());
+    }
+    // A folder where the file should be cannot be written, not even by root.
+    ASSERT_TRUE(QFile::remove(scratch.settingsFile()));
+    ASSERT_TRUE(QDir().mkpath(scratch.settingsFile()));
+    auto store = scratch.open();
+    EXPECT_FALSE(SaveSettings(*store, TApplicationSettings(), locales, TLoginSettings()));
+    EXPECT_EQ(SettingsSaveFailure(*store, locales),
+              QStringLiteral("Не вдалося зберегти налаштування у файл %1: файл недоступний для "
+                             "запису")
+                  .arg(store->filePath()));
+}
