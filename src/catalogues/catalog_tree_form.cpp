@@ -3,6 +3,7 @@
 #include "catalogues/catalog_tree_binding.h"
 #include "data/data_module.h"
 #include "locale/text_registration.h"
+#include "ui/accessibility.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
@@ -44,6 +45,7 @@ TCatalogTreeForm::TCatalogTreeForm(const QString& name, const QString& title, QW
     m_tree->setPalette(palette);
     m_tree->setGeometry(2, TitleStripHeight, DesignedSize.width() - 4,
                         DesignedSize.height() - TitleStripHeight - 2);
+    SetAccessibleCaption(m_tree, title, false);
 
     TextRegistration().windowTitle(this);
     RegisterProgramWindow(this);
