@@ -14,10 +14,12 @@
 #include "data/widgets/title_sorting.h"
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
+#include "ui/accessibility.h"
 #include "ui/command_errors.h"
 #include "ui/custom_tab_control.h"
 #include "ui/image_tab.h"
 #include "ui/list_box_form.h"
+#include "ui/menu_caption.h"
 #include "ui/skin_artwork.h"
 #include "ui/skin_button.h"
 #include "ui/skin_image.h"
@@ -200,7 +202,6 @@ TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
     m_fileLabel->setObjectName(QStringLiteral("FileLabel"));
     m_fileLabel->setCursor(Qt::PointingHandCursor);
     m_fileLabel->setGeometry(6, 0, m_fileLabel->width() + 12, TabHeight);
-    m_fileLabel->installEventFilter(this);
     m_pages = new QStackedWidget(m_pageArea);
     m_pageTabs = new TTabStrip(m_pages, m_pageArea);
     m_pageTabs->move(m_fileLabel->geometry().right() + 10, 0);
@@ -210,6 +211,8 @@ TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
     connect(m_pageTabs, &TTabStrip::tabActivated, this, &TMainForm::pageActivated);
 
     buildMenus();
+    // "Файл" opens by a click, F10 and Alt with its first letter.
+    new TMenuCaption(m_fileLabel, fileMenu(), {.click = true, .accessKey = true, .f10 = true});
     registerTexts();
     placeCaptionButtons();
     LayOutButtonRow();
@@ -233,6 +236,9 @@ void TMainForm::buildTitle()
     m_maximiseImage = new TSkinImage(images, skin::TitleMaximise, strip);
     m_restoreImage = new TSkinImage(images, skin::TitleRestore, strip);
     m_restoreImage->hide();
+    SetAccessibleCaption(m_minimiseImage, MinimiseImageCaption);
+    SetAccessibleCaption(m_maximiseImage, MaximiseImageCaption);
+    SetAccessibleCaption(m_restoreImage, RestoreImageCaption);
     connect(m_minimiseImage, &TSkinImage::clicked, this, [] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible())
@@ -271,6 +277,7 @@ QWidget* TMainForm::buildListPage()
 
     m_orderGrid = makeGrid(page, true);
     m_orderGrid->setObjectName(QStringLiteral("OrderGrid"));
+    SetAccessibleCaption(m_orderGrid, u"База даних", false);
     m_orderGrid->installEventFilter(this);
 
     m_rowCount = makeCaption(page, u"", skin::TitleNavy, false);
@@ -296,6 +303,7 @@ QWidget* TMainForm::buildCardPage()
     m_clientGroupBox->setReadOnly(true);
     m_clientGroupBox->setText(messages::DefaultClientGroup.toString());
     m_clientGroupBox->setGeometry(8, 8, 220, 22);
+    SetAccessibleCaption(m_clientGroupBox, u"Група клієнта");
     m_cardHeading = makeCaption(page, u"", skin::TitleNavy, true);
     m_cardHeading->setObjectName(QStringLiteral("CardHeading"));
     m_cardHeading->setGeometry(240, 8, 700, 22);
@@ -323,6 +331,7 @@ QWidget* TMainForm::buildCardPage()
         title->move(4, 4);
         *sub.grid = makeGrid(subPage, false);
         (*sub.grid)->setObjectName(QStringLiteral("Grid%1").arg(sub.number));
+        SetAccessibleCaption(*sub.grid, sub.title, false);
         if (sub.number == FaultsTab)
             addDescription(subPage, sub.number, u"Заявлені несправності", m_faultsMemo,
                            m_faultsPickButton, m_faultsForm);
@@ -346,8 +355,10 @@ void TMainForm::addDescription(QWidget* subPage, int number, QStringView caption
     button->setObjectName(QStringLiteral("DescriptionPick%1").arg(number));
     button->setText(QStringLiteral("…"));
     button->setFixedSize(22, 18);
+    SetAccessibleCaption(button, number == FaultsTab ? u"Вибрати несправність" : u"Вибрати роботу");
     memo = new TDBMemo(subPage);
     memo->setObjectName(QStringLiteral("Description%1").arg(number));
+    title->setBuddy(memo);
     memo->setFont(skin::MessageFont());
     connect(button, &QToolButton::clicked, this, [this, picker] { picker->ShowAt(PickerPoint()); });
 }
@@ -391,10 +402,33 @@ void TMainForm::buildButtonRow(QWidget* row)
     CreateSkinButtons({documents}, 0, SkinCaptionStyle, CommandButtonColors,
                       &skin::CommandButtonImages(), documentsButton);
     m_documentsButton = documentsButton.first();
+    m_documentsButton->setAccessKeyFromCaption(true);
+    m_documentsButton->setOpensMenu(true);
+    giveRowKeys();
     connect(m_documentsButton, &TSkinButton::clicked, this, [this] {
         documentsMenu()->popup(m_documentsButton->placeholder()->mapToGlobal(
             QPoint(0, -documentsMenu()->sizeHint().height())));
     });
+}
+
+// The keys of the button row, shown in the buttons' hints: Ctrl with the number of the
+// command, Alt with the number of an arrow's menu.
+void TMainForm::giveRowKeys()
+{
+    const QStringView arrowPurposes[] = {u"Інші команди прийому", u"Інші команди ремонту",
+                                         u"Інші команди завершення"};
+    int command = 0;
+    int arrow = 0;
+    for (int i = 0; i < m_rowButtons.size(); ++i) {
+        TSkinButton* button = m_rowButtons[i];
+        if (RowButtons[i].arrow) {
+            button->setPurpose(arrowPurposes[arrow]);
+            button->setOpensMenu(true);
+            button->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + arrow++)));
+        } else {
+            button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + command++)));
+        }
+    }
 }
 
 void TMainForm::buildMenus()
@@ -539,6 +573,8 @@ void TMainForm::bindData(DeskData& data)
     delegate->setClientGroups(&data.clients.groupCache());
     delegate->isAdministrator = [] { return CurrentUser().HasRole(roles::Administrator); };
     m_orderGrid->setItemDelegate(delegate);
+    m_orderModel->setShownText(
+        [delegate](const QModelIndex& index) { return delegate->shownText(index); });
     for (int c = 0; c < int(std::size(OrderColumns)); ++c)
         m_orderGrid->setColumnWidth(c, OrderColumns[c].width);
     new TitleSorting(m_orderGrid, m_orderModel, m_orderGrid);
@@ -569,8 +605,14 @@ void TMainForm::bindData(DeskData& data)
         card.grid->setModel(model);
         model->bindSelection(card.grid->selectionModel());
     }
-    for (QTableView* grid : {m_cycleGrid, m_worksGrid, m_partsGrid})
-        grid->setItemDelegate(new OrderGridDelegate(grid));
+    for (QTableView* grid : {m_cycleGrid, m_worksGrid, m_partsGrid}) {
+        auto* cardDelegate = new OrderGridDelegate(grid);
+        grid->setItemDelegate(cardDelegate);
+        qobject_cast<DatasetModel*>(grid->model())
+            ->setShownText([cardDelegate](const QModelIndex& index) {
+                return cardDelegate->shownText(index);
+            });
+    }
     for (const auto& [column, width] : {std::pair{0, 26}, {1, 26}, {2, 96}, {3, 96}})
         m_cycleGrid->setColumnWidth(column, width);
     m_worksGrid->setColumnWidth(0, 96);
@@ -943,10 +985,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == strip || watched == strip->titleLabel())) {
         toggleMaximised();
-        return true;
-    }
-    if (watched == m_fileLabel && event->type() == QEvent::MouseButtonRelease) {
-        fileMenu()->popup(m_fileLabel->mapToGlobal(QPoint(0, m_fileLabel->height())));
         return true;
     }
     if (watched == m_orderGrid && event->type() == QEvent::KeyPress) {

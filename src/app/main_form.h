@@ -159,6 +159,7 @@ private:
     QWidget* buildListPage();
     QWidget* buildCardPage();
     void buildButtonRow(QWidget* row);
+    void giveRowKeys();
     void buildMenus();
     bool mayOpen(qint64 role);
     void registerTexts();

@@ -4,6 +4,7 @@
 #include "catalogues/widgets/catalog_tree_binding.h"
 #include "data/dataset.h"
 #include "locale/text_registration.h"
+#include "ui/accessibility.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
@@ -45,6 +46,7 @@ TCatalogTreeForm::TCatalogTreeForm(const QString& name, const QString& title, QW
     m_tree->setPalette(palette);
     m_tree->setGeometry(2, TitleStripHeight, DesignedSize.width() - 4,
                         DesignedSize.height() - TitleStripHeight - 2);
+    SetAccessibleCaption(m_tree, title, false);
 
     TextRegistration().windowTitle(this);
     RegisterProgramWindow(this);

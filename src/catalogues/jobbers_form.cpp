@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "locale/text_registration.h"
+#include "ui/accessibility.h"
 #include "ui/drop_down_placement.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
@@ -48,6 +49,7 @@ TJobbersForm::TJobbersForm(QWidget* parent) : QWidget(parent, Qt::Tool), m_colum
     m_list->setPalette(palette);
     m_list->setGeometry(2, TitleStripHeight, DesignedSize.width() - 4,
                         DesignedSize.height() - TitleStripHeight - 2);
+    SetAccessibleCaption(m_list, u"Майстри", false);
     connect(m_list, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { choose(index.row()); });
 

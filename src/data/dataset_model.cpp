@@ -157,6 +157,12 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataset)
         return {};
+    // Painted columns often have no field of their own.
+    if (role == Qt::AccessibleTextRole && m_shownText) {
+        const QString shown = m_shownText(index);
+        if (!shown.isNull())
+            return shown;
+    }
     const int field = fieldOf(index.column());
     if (field < 0)
         return {};
@@ -165,6 +171,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return m_dataset->textAt(index.row(), field);
     case Qt::EditRole:
         return m_dataset->valueAt(index.row(), field);
+    case Qt::AccessibleTextRole:
+        return m_dataset->textAt(index.row(), field);
     default:
         return {};
     }

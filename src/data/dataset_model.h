@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
@@ -29,6 +30,12 @@ public:
 
     void bindSelection(QItemSelectionModel* selection);
 
+    // The text a cell shows when a delegate paints it from other fields of the row (icons,
+    // computed columns); the model gives it as Qt::AccessibleTextRole, so that assistive
+    // technology reads what the screen shows. A null text leaves the cell's own text.
+    using ShownText = std::function<QString(const QModelIndex& index)>;
+    void setShownText(ShownText shownText) { m_shownText = std::move(shownText); }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -51,6 +58,7 @@ private:
     int m_rows = 0;
     QHash<quint64, QVariant> m_header; // (section, role) -> value
     QPointer<QItemSelectionModel> m_selection;
+    ShownText m_shownText;
     bool m_syncing = false;
     bool m_resetting = false;
 };

@@ -1,8 +1,10 @@
 #include "ui/custom_tab_control.h"
 
+#include "ui/accessibility.h"
 #include "ui/image_tab.h"
 #include "ui/skin_image.h"
 #include "ui/skin_palette.h"
+#include "ui/tab_strip.h"
 
 #include <algorithm>
 #include <QLabel>
@@ -13,6 +15,11 @@ TCustomTabControl::TCustomTabControl(QWidget* panel, const TSkinImageList* activ
                                      const TSkinImageList* inactiveImages)
     : QObject(panel), m_activeImages(activeImages), m_inactiveImages(inactiveImages)
 {
+    InstallAccessibility();
+    InstallTabKeys();
+    SetAccessibleRole(panel, QAccessible::PageTabList);
+    // Ctrl+Tab finds the control from its panel.
+    panel->setProperty("tabStrip", QVariant::fromValue(static_cast<QObject*>(this)));
     QList<QWidget*> panels = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     std::sort(panels.begin(), panels.end(),
               [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
@@ -41,8 +48,16 @@ TCustomTabControl::TCustomTabControl(QWidget* panel, const TSkinImageList* activ
             if (part)
                 part->setProperty("tag", index);
         }
-        if (auto* imageTab = qobject_cast<TImageTab*>(tabPanel))
+        if (auto* imageTab = qobject_cast<TImageTab*>(tabPanel)) {
             connect(imageTab, &TImageTab::clicked, this, [this, index] { setCurrentIndex(index); });
+            connect(imageTab, &TImageTab::stepRequested, this, [this, index](int delta) {
+                const int next = index + delta;
+                if (next < 0 || next >= count())
+                    return;
+                setCurrentIndex(next);
+                m_tabs[next].Panel->setFocus(Qt::TabFocusReason);
+            });
+        }
         m_tabs << tab;
     }
     for (int i = 0; i < count(); ++i)
@@ -74,6 +89,7 @@ void TCustomTabControl::paintTab(int index)
     if (auto* imageTab = qobject_cast<TImageTab*>(tab.Panel)) {
         // It also fits its caps to the new images.
         imageTab->setImages(images, tab.Icon * 3);
+        imageTab->setSelected(active);
     } else {
         TSkinImage* parts[] = {tab.Left, tab.Middle, tab.Right};
         for (int part = 0; part < 3; ++part) {

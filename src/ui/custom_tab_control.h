@@ -31,7 +31,7 @@ struct TCustomTab
 // A tab strip made over an existing panel whose child panels are the tabs, in the order of
 // their names. Each tab panel holds three images, told apart by their "alignment" property
 // (left, centre for the stretched middle, right), and a caption label; TImageTab is such a
-// panel.
+// panel. The current tab is reached by Tab; the arrow keys there and Ctrl+Tab select another.
 class TCustomTabControl : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ui/date_form.h"
 
 #include "locale/text_registration.h"
+#include "ui/accessibility.h"
 #include "ui/drop_down_placement.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
@@ -41,6 +42,16 @@ TDateForm::TDateForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     palette.setColor(QPalette::ButtonText, skin::TitleText);
     m_calendar->setPalette(palette);
 
+    SetAccessibleCaption(m_calendar, u"Календар", false);
+    // The calendar's own arrows and day table come without names.
+    const std::pair<const char*, QStringView> parts[] = {
+        {"qt_calendar_prevmonth", u"Попередній місяць"},
+        {"qt_calendar_nextmonth", u"Наступний місяць"},
+        {"qt_calendar_calendarview", u"Календар"}};
+    for (const auto& [name, caption] : parts) {
+        if (auto* part = m_calendar->findChild<QWidget*>(QString::fromLatin1(name)))
+            SetAccessibleCaption(part, caption, name != parts[2].first);
+    }
     // Enter on a day picks it as a double-click does.
     connect(m_calendar, &QCalendarWidget::activated, this, &TDateForm::choose);
 

@@ -4,6 +4,7 @@
 #include "data/dataset_model.h"
 #include "data/widgets/grid_hook.h"
 #include "locale/text_registration.h"
+#include "ui/accessibility.h"
 #include "ui/drop_down_placement.h"
 #include "ui/skin_palette.h"
 #include "ui/window_mover.h"
@@ -80,6 +81,8 @@ TListBoxForm::TListBoxForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Fra
     connect(m_grid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
     m_grid->hide();
+    for (QWidget* list : {static_cast<QWidget*>(m_textList), static_cast<QWidget*>(m_grid)})
+        SetAccessibleCaption(list, u"Список", false);
 
     TextRegistration().windowTitle(this);
     RegisterProgramWindow(this);

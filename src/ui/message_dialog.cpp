@@ -95,6 +95,8 @@ TMessageDlgForm::TMessageDlgForm(QWidget* parent) : QDialog(parent)
     m_askCheckBox->setObjectName(QStringLiteral("AskCheckBox"));
     m_askCheckBox->setFont(askFont());
     m_askCheckBox->hide();
+    // The question is read to assistive technology with the window, the ask box by its text.
+    m_message->setObjectName(QStringLiteral("MessageText"));
 
     QList<QWidget*> places;
     for (const QStringView caption : {messages::DialogYes, messages::DialogNo}) {
@@ -104,8 +106,11 @@ TMessageDlgForm::TMessageDlgForm(QWidget* parent) : QDialog(parent)
     }
     CreateSkinButtons(places, 0, SkinCaptionStyle, CommandButtonColors,
                       &skin::CommandButtonImages(), m_buttons);
-    for (TSkinButton* button : m_buttons)
+    for (TSkinButton* button : m_buttons) {
+        // "Так", "Ні", … answer by their underlined first letter, alone or with Alt.
+        button->setAccessKeyFromCaption(true);
         connect(button, &TSkinButton::clicked, this, [this, button] { done(button->result()); });
+    }
     setTabOrder(m_askCheckBox, m_buttons[0]->panel());
     setTabOrder(m_buttons[0]->panel(), m_buttons[1]->panel());
 
@@ -149,6 +154,7 @@ void TMessageDlgForm::Prepare(const Question& question)
     m_chrome->layout();
     m_message->setGeometry(layout.message);
     m_message->setText(question.text, text.width());
+    setAccessibleDescription(question.text);
     if (layout.askBox) {
         m_askCheckBox->setGeometry(*layout.askBox);
         m_askCheckBox->setText(question.askText);
@@ -214,8 +220,56 @@ void TMessageDlgForm::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
+void TMessageDlgForm::keyPressEvent(QKeyEvent* event)
+{
+    // Enter where no button has the focus (the ask box) answers with the first button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (enter && held == Qt::NoModifier && !event->isAutoRepeat()) {
+        for (TSkinButton* button : m_buttons) {
+            if (button->isVisible()) {
+                button->panel()->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The button whose underlined letter a key press gives, or null.
+TSkinButton* TMessageDlgForm::buttonForLetter(const QKeyEvent* event) const
+{
+    // The letter alone or with Alt (the Alt shortcut itself needs the window to be active).
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (held != Qt::NoModifier)
+        return nullptr;
+    QChar letter;
+    if (!event->text().isEmpty())
+        letter = event->text().at(0).toUpper();
+    else if (event->key() > 0 && event->key() < 0xFFFF)
+        letter = QChar(event->key()).toUpper();
+    if (letter.isNull() || !letter.isLetterOrNumber())
+        return nullptr;
+    for (TSkinButton* button : m_buttons) {
+        if (button->isVisible() && button->isEnabled() && button->accessKey() == letter)
+            return button;
+    }
+    return nullptr;
+}
+
 bool TMessageDlgForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            if (TSkinButton* button = buttonForLetter(static_cast<QKeyEvent*>(event))) {
+                button->panel()->click();
+                return true;
+            }
+        }
+    }
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QCheckBox;
+class QKeyEvent;
 
 namespace mendora {
 
@@ -16,7 +17,9 @@ class TWindowChrome;
 class TWrappedText;
 
 // The program's own modal window for notices and questions. One is made at start-up and
-// reused for every message; it sizes itself to the text.
+// reused for every message; it sizes itself to the text. Keys: Enter answers with the focused
+// button (the first one unless moved), Escape answers Cancel, and a button's underlined
+// letter, alone or with Alt, answers with that button.
 class TMessageDlgForm : public QDialog
 {
     Q_OBJECT
@@ -50,10 +53,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    TSkinButton* buttonForLetter(const QKeyEvent* event) const;
+
     TWindowChrome* m_chrome;
     TWrappedText* m_message;
     QCheckBox* m_askCheckBox;

@@ -1,6 +1,9 @@
 #include "ui/message_text.h"
 
+#include "ui/accessibility.h"
+
 #include <algorithm>
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -28,13 +31,18 @@ QSize MeasureWrappedText(const QFont& font, const QString& text, int limit)
     return {width, wrapped.height()};
 }
 
-TWrappedText::TWrappedText(QWidget* parent) : QWidget(parent), m_color(Qt::black) {}
+TWrappedText::TWrappedText(QWidget* parent) : QWidget(parent), m_color(Qt::black)
+{
+    InstallAccessibility();
+}
 
 void TWrappedText::setText(const QString& text, int textWidth)
 {
     m_text = text;
     m_textWidth = textWidth;
     update();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TWrappedText::setColor(const QColor& color)

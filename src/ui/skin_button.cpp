@@ -1,11 +1,16 @@
 #include "ui/skin_button.h"
 
+#include "locale/locales.h"
+#include "locale/text_registration.h"
+#include "ui/accessibility.h"
 #include "ui/skin_image_list.h"
 #include "ui/skin_palette.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace mendora {
@@ -30,6 +35,7 @@ bool isPressKey(const QKeyEvent* event)
 TSkinButtonPanel::TSkinButtonPanel(TSkinButton* owner, QWidget* placeholder)
     : QWidget(placeholder), m_owner(owner)
 {
+    InstallAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, false);
     auto* layout = new QVBoxLayout(placeholder);
@@ -49,6 +55,14 @@ void TSkinButtonPanel::release()
 {
     m_pressed = false;
     update();
+    Q_EMIT clicked();
+}
+
+void TSkinButtonPanel::click()
+{
+    if (!isEnabled() || !isVisible())
+        return;
+    Q_EMIT pressed();
     Q_EMIT clicked();
 }
 
@@ -131,8 +145,15 @@ void TSkinButtonPanel::paintEvent(QPaintEvent*)
         painter.setFont(skin::ButtonFont());
         const QFontMetrics metrics(painter.font());
         const int textHeight = metrics.height();
+        // The access key is drawn underlined, as the letter after "&".
+        const bool accessKey = !m_owner->accessKey().isNull();
+        QString text = m_owner->text();
+        if (accessKey)
+            text = u'&' + text.replace(u'&', QStringLiteral("&&"));
         painter.drawText(QRect(0, (h - textHeight) / 2, w, textHeight),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_owner->text());
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine |
+                             (accessKey ? Qt::TextShowMnemonic : 0),
+                         text);
     }
     if (hasFocus()) {
         QPen dotted(skin::FocusGrey, 1, Qt::DotLine);
@@ -165,7 +186,91 @@ TSkinButton::TSkinButton(QWidget* placeholder, int style, const TSkinButtonColor
 void TSkinButton::setText(const QString& text)
 {
     m_text = text;
+    updateKeys();
     m_panel->update();
+    if (m_purpose.isEmpty()) {
+        QAccessibleEvent event(m_panel, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TSkinButton::setPurpose(QStringView baseText)
+{
+    m_purpose = Locales().TranslateText(baseText.toString());
+    updateKeys();
+    TextRegistration().caption(
+        m_panel, [base = baseText.toString()] { return base; },
+        [this](const QString& text) {
+            m_purpose = text;
+            updateKeys();
+            QAccessibleEvent event(m_panel, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        });
+}
+
+QString TSkinButton::accessibleName() const
+{
+    return m_purpose.isEmpty() ? m_text : m_purpose;
+}
+
+void TSkinButton::setShortcut(const QKeySequence& key)
+{
+    m_shortcutKey = key;
+    if (!m_shortcut) {
+        // Owned by the panel, so that it works only while the button is shown and enabled.
+        m_shortcut = new QShortcut(m_panel);
+        m_shortcut->setContext(Qt::WindowShortcut);
+        connect(m_shortcut, &QShortcut::activated, m_panel, &TSkinButtonPanel::click);
+    }
+    m_shortcut->setKey(key);
+    updateKeys();
+}
+
+void TSkinButton::setAccessKeyFromCaption(bool on)
+{
+    m_accessKey = on;
+    if (on && !m_accessShortcut) {
+        m_accessShortcut = new QShortcut(m_panel);
+        m_accessShortcut->setContext(Qt::WindowShortcut);
+        connect(m_accessShortcut, &QShortcut::activated, m_panel, &TSkinButtonPanel::click);
+    }
+    updateKeys();
+    m_panel->update();
+}
+
+QChar TSkinButton::accessKey() const
+{
+    if (!m_accessKey)
+        return {};
+    for (const QChar c : m_text) {
+        if (c.isLetterOrNumber())
+            return c.toUpper();
+    }
+    return {};
+}
+
+QString TSkinButton::hint() const
+{
+    QStringList keys;
+    if (!m_shortcutKey.isEmpty())
+        keys << m_shortcutKey.toString(QKeySequence::NativeText);
+    if (m_accessShortcut && !m_accessShortcut->key().isEmpty())
+        keys << m_accessShortcut->key().toString(QKeySequence::NativeText);
+    const QString name = accessibleName();
+    if (keys.isEmpty())
+        return m_purpose;
+    return name.isEmpty() ? keys.join(QStringLiteral(", "))
+                          : QStringLiteral("%1 (%2)").arg(name, keys.join(QStringLiteral(", ")));
+}
+
+void TSkinButton::updateKeys()
+{
+    if (m_accessShortcut) {
+        const QChar key = accessKey();
+        m_accessShortcut->setKey(key.isNull() ? QKeySequence()
+                                              : QKeySequence(Qt::ALT | Qt::Key(key.unicode())));
+    }
+    m_panel->setToolTip(hint());
 }
 
 void TSkinButton::setEnabled(bool enabled)

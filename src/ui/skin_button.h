@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+class QShortcut;
 
 namespace mendora {
 
@@ -46,6 +49,9 @@ public:
 
     bool isPressed() const { return m_pressed; }
     TSkinButton* owner() const { return m_owner; }
+    // Presses and releases the button as Enter does (a shortcut, assistive technology);
+    // nothing happens to a disabled button.
+    void click();
 
 Q_SIGNALS:
     void pressed();
@@ -100,6 +106,28 @@ public:
     // The tag the placeholder carried: it selects the command in the window's table.
     int tag() const { return m_tag; }
 
+    // What an image button does, for its hint and for assistive technology ("Вибрати
+    // профіль"); a base text of the translation catalogue, translated with the language.
+    void setPurpose(QStringView baseText);
+    // The purpose in the current language; empty for a caption button.
+    QString purpose() const { return m_purpose; }
+    // The name assistive technology reads: the purpose, else the caption.
+    QString accessibleName() const;
+    // A key that runs the button while its window is active and the button is shown and
+    // enabled; it is added to the hint.
+    void setShortcut(const QKeySequence& key);
+    QKeySequence shortcut() const { return m_shortcutKey; }
+    // Underlines the first letter of the caption and runs the button by Alt and that letter.
+    // The letter follows the caption into every language.
+    void setAccessKeyFromCaption(bool on);
+    // The underlined letter, upper case; null when none.
+    QChar accessKey() const;
+    // The button opens a menu (assistive technology announces it so).
+    void setOpensMenu(bool opensMenu) { m_opensMenu = opensMenu; }
+    bool opensMenu() const { return m_opensMenu; }
+    // The hint: the purpose or caption with the button's keys.
+    QString hint() const;
+
     QWidget* placeholder() const { return m_placeholder; }
     TSkinButtonPanel* panel() const { return m_panel; }
 
@@ -110,9 +138,17 @@ Q_SIGNALS:
     void clicked();
 
 private:
+    void updateKeys();
+
     QWidget* m_placeholder;
     TSkinButtonPanel* m_panel;
     QString m_text;
+    QString m_purpose;
+    QKeySequence m_shortcutKey;
+    QShortcut* m_shortcut = nullptr;
+    QShortcut* m_accessShortcut = nullptr;
+    bool m_accessKey = false;
+    bool m_opensMenu = false;
     int m_style;
     TSkinButtonColors m_colors;
     const TSkinImageList* m_images;

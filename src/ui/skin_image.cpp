@@ -1,7 +1,9 @@
 #include "ui/skin_image.h"
 
+#include "ui/accessibility.h"
 #include "ui/skin_image_list.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +12,7 @@ namespace mendora {
 TSkinImage::TSkinImage(const TSkinImageList* images, int index, QWidget* parent)
     : QWidget(parent), m_images(images), m_index(index)
 {
+    InstallAccessibility();
     resize(sizeHint());
 }
 
@@ -18,6 +21,11 @@ void TSkinImage::setImage(const TSkinImageList* images, int index)
     m_images = images;
     m_index = index;
     update();
+}
+
+bool TSkinImage::isClickable() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TSkinImage::clicked));
 }
 
 QSize TSkinImage::sizeHint() const

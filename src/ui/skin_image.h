@@ -7,7 +7,8 @@ namespace mendora {
 class TSkinImageList;
 
 // A control that shows one image of an image list, stretched to its size, and reports
-// clicks: the pieces of title strips and tabs.
+// clicks: the pieces of title strips and tabs. One that is clicked for a command is a button
+// to assistive technology and needs a name (SetAccessibleCaption); the others are graphics.
 class TSkinImage : public QWidget
 {
     Q_OBJECT
@@ -18,6 +19,10 @@ public:
     int imageIndex() const { return m_index; }
     void setImage(const TSkinImageList* images, int index);
     QSize sizeHint() const override;
+    // Whether anything listens for its clicks.
+    bool isClickable() const;
+    // Clicks the image as the mouse does.
+    void click() { Q_EMIT clicked(); }
 
 Q_SIGNALS:
     void clicked();

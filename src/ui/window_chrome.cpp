@@ -1,5 +1,6 @@
 #include "ui/window_chrome.h"
 
+#include "ui/accessibility.h"
 #include "ui/skin_artwork.h"
 #include "ui/skin_image.h"
 #include "ui/skin_palette.h"
@@ -35,14 +36,18 @@ TTitleStrip::TTitleStrip(QWidget* window, bool withMinimise, bool withMaximise) 
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_title->move(26, 0);
     m_close = new TSkinImage(images, TitleClose, this);
+    SetAccessibleCaption(m_close, CloseImageCaption);
     connect(m_close, &TSkinImage::clicked, this, &TTitleStrip::closeClicked);
     if (withMinimise) {
         m_minimise = new TSkinImage(images, TitleMinimise, this);
+        SetAccessibleCaption(m_minimise, MinimiseImageCaption);
         connect(m_minimise, &TSkinImage::clicked, this, &TTitleStrip::minimiseClicked);
     }
     if (withMaximise) {
         m_maximise = new TSkinImage(images, TitleMaximise, this);
         m_restore = new TSkinImage(images, TitleRestore, this);
+        SetAccessibleCaption(m_maximise, MaximiseImageCaption);
+        SetAccessibleCaption(m_restore, RestoreImageCaption);
         m_restore->hide();
         connect(m_maximise, &TSkinImage::clicked, this, &TTitleStrip::maximiseClicked);
         connect(m_restore, &TSkinImage::clicked, this, &TTitleStrip::restoreClicked);
@@ -108,6 +113,8 @@ void TTitleStrip::placeImages()
 
 TWindowChrome::TWindowChrome(QWidget* window, Options options) : QObject(window), m_window(window)
 {
+    // The window is a frame named by its title to assistive technology.
+    InstallAccessibility();
     window->setWindowFlag(Qt::FramelessWindowHint, true);
     window->setWindowIcon(ProgramIcon());
     m_strip = new TTitleStrip(window, options.minimise, options.maximise);

@@ -13,6 +13,12 @@ class TSkinImage;
 
 inline constexpr int TitleStripHeight = 22;
 
+// What the caption images of a title strip do, as their hints and assistive technology say it.
+inline constexpr QStringView CloseImageCaption = u"Закрити";
+inline constexpr QStringView MinimiseImageCaption = u"Згорнути";
+inline constexpr QStringView MaximiseImageCaption = u"Розгорнути";
+inline constexpr QStringView RestoreImageCaption = u"Відновити";
+
 // The strip across the top of a borderless window: the program's icon, the title, and at the
 // right end the close image, with the maximise and restore images and the minimise image
 // where a window offers them.

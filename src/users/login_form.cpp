@@ -8,8 +8,10 @@
 #include "locale/text_registration.h"
 #include "settings/program_version.h"
 #include "settings/settings_steps.h"
+#include "ui/accessibility.h"
 #include "ui/image_tab.h"
 #include "ui/list_box_form.h"
+#include "ui/menu_caption.h"
 #include "ui/message_dialog.h"
 #include "ui/skin_artwork.h"
 #include "ui/skin_button.h"
@@ -145,6 +147,8 @@ TLoginForm::TLoginForm(QWidget* parent)
     connect(&m_attempt, &TConnectionAttempt::opened, this, &TLoginForm::connectionAttemptOpened);
 
     buildLanguageMenu();
+    // The language opens from the keyboard too (its click stays the window's own).
+    new TMenuCaption(m_languageLabel, m_languageMenu, {.click = false, .accessKey = false});
     showLoginSettings(TLoginSettings());
 
     QList<QAction*> idleEntries = m_idleTimeMenu->actions();
@@ -163,7 +167,8 @@ TLoginForm::TLoginForm(QWidget* parent)
     }
     for (QLabel* label : findChildren<QLabel*>(QStringLiteral("caption")))
         registration.label(label);
-    registration.checkBox(m_autoLogout)
+    registration.windowTitle(this)
+        .checkBox(m_autoLogout)
         .skinnedButton(m_loginButton)
         .skinnedButton(m_connectButton)
         .skinnedButton(m_disconnectButton)
@@ -191,12 +196,16 @@ QWidget* TLoginForm::buildLoginPage()
         label->setObjectName(QStringLiteral("caption"));
         return label;
     };
-    named(captionLabel(QStringLiteral("Профіль"), page, QRect(16, 14, 80, 21)));
+    QLabel* loginCaption =
+        named(captionLabel(QStringLiteral("Профіль"), page, QRect(16, 14, 80, 21)));
     m_login = box(page, QRect(100, 14, 200, 21));
+    loginCaption->setBuddy(m_login);
     QWidget* usersPlace = SkinButtonPlaceholder(page, QString());
     usersPlace->setGeometry(302, 13, 14, 23);
-    named(captionLabel(QStringLiteral("Пароль"), page, QRect(16, 46, 80, 21)));
+    QLabel* passwordCaption =
+        named(captionLabel(QStringLiteral("Пароль"), page, QRect(16, 46, 80, 21)));
     m_password = box(page, QRect(100, 46, 216, 21), true);
+    passwordCaption->setBuddy(m_password);
     QWidget* loginPlace = SkinButtonPlaceholder(page, QStringLiteral("Вхід"));
     loginPlace->setGeometry(228, 80, 88, 23);
 
@@ -218,6 +227,9 @@ QWidget* TLoginForm::buildLoginPage()
     m_loginButton = m_buttons.at(0);
     m_usersPicker = m_buttons.at(1);
     m_idleTimeButton = m_buttons.at(2);
+    m_usersPicker->setPurpose(u"Вибрати профіль");
+    m_idleTimeButton->setPurpose(u"Час до автовиходу");
+    m_idleTimeButton->setOpensMenu(true);
 
     m_idleTimeMenu = new QMenu(this);
     for (int i = 0; i < static_cast<int>(TIdleLogout::Minutes.size()); ++i) {
@@ -244,9 +256,10 @@ QWidget* TLoginForm::buildConnectionPage()
                                QStringLiteral("База даних")};
     QList<QLineEdit*> boxes;
     for (int i = 0; i < captions.size(); ++i) {
-        captionLabel(captions[i], page, QRect(16, 10 + 26 * i, 100, 21))
-            ->setObjectName(QStringLiteral("caption"));
+        QLabel* caption = captionLabel(captions[i], page, QRect(16, 10 + 26 * i, 100, 21));
+        caption->setObjectName(QStringLiteral("caption"));
         boxes << box(page, QRect(120, 10 + 26 * i, 180, 21), i == 3);
+        caption->setBuddy(boxes.last());
     }
     m_server = boxes[0];
     m_port = boxes[1];
@@ -267,6 +280,7 @@ QWidget* TLoginForm::buildConnectionPage()
     CreateSkinButtons({connectPlace, disconnectPlace}, 4, SkinCaptionStyle, LoginButtonColors,
                       &skin::LoginButtonImages(), m_buttons);
     m_databasePicker = m_buttons.at(3);
+    m_databasePicker->setPurpose(u"Вибрати базу даних");
     m_connectButton = m_buttons.at(4);
     m_disconnectButton = m_buttons.at(5);
     connect(m_databasePicker, &TSkinButton::clicked, this, &TLoginForm::showDatabases);
@@ -529,6 +543,8 @@ void TLoginForm::placeAutoLogoutBox()
 
 void TLoginForm::languageChanged()
 {
+    // The window's title is translated for the desktop; the strip keeps the program's name.
+    m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
     if (!m_lastError.isEmpty())
         showStatusText(m_lastError);
     else if (m_statusCode == StatusNone)

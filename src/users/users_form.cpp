@@ -6,6 +6,7 @@
 #include "data/widgets/grid_hook.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
+#include "ui/accessibility.h"
 #include "ui/image_tab.h"
 #include "ui/message_dialog.h"
 #include "ui/skin_artwork.h"
@@ -95,6 +96,19 @@ public:
         : QStyledItemDelegate(parent), m_workers(workers)
     {}
 
+    // The rights text of a row, as drawn; empty when the row has none.
+    QString shownText(int row) const
+    {
+        if (!m_workers || !m_workers->isOpen() || row >= m_workers->recordCount())
+            return QStringLiteral("");
+        const int role = m_workers->fieldIndex(QStringLiteral("userrole"));
+        const int hash = m_workers->fieldIndex(QStringLiteral("hashpassword"));
+        if (role < 0 || hash < 0)
+            return QStringLiteral("");
+        return VisualRights(BitSetFromText(m_workers->textAt(row, role)),
+                            m_workers->textAt(row, hash));
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
@@ -104,14 +118,9 @@ public:
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
-        if (!m_workers || !m_workers->isOpen() || index.row() >= m_workers->recordCount())
+        const QString text = shownText(index.row());
+        if (text.isEmpty())
             return;
-        const int role = m_workers->fieldIndex(QStringLiteral("userrole"));
-        const int hash = m_workers->fieldIndex(QStringLiteral("hashpassword"));
-        if (role < 0 || hash < 0)
-            return;
-        const QString text = VisualRights(BitSetFromText(m_workers->textAt(index.row(), role)),
-                                          m_workers->textAt(index.row(), hash));
         painter->save();
         painter->setPen(option.palette.color(
             option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
@@ -145,6 +154,7 @@ TUsersForm::TUsersForm(QWidget* parent)
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setFont(skin::MessageFont());
+    SetAccessibleCaption(m_grid, u"Користувачі", false);
 
     auto* pages = new QStackedWidget(this);
     pages->setGeometry(426, 52, 406, 318);
@@ -173,9 +183,10 @@ TUsersForm::~TUsersForm() = default;
 QWidget* TUsersForm::buildUserPage()
 {
     auto* page = new QWidget;
-    caption(ProfileTitle.toString(), page, QRect(8, 10, 124, 21));
+    QLabel* loginCaption = caption(ProfileTitle.toString(), page, QRect(8, 10, 124, 21));
     m_login = new QLineEdit(page);
     m_login->setGeometry(136, 10, 260, 21);
+    loginCaption->setBuddy(m_login);
 
     m_passwordLabel = new QLabel(PasswordCaption.toString(), page);
     m_passwordLabel->setGeometry(8, 38, 124, 21);
@@ -185,17 +196,20 @@ QWidget* TUsersForm::buildUserPage()
     m_passwordBox->setEchoMode(QLineEdit::Password);
     m_passwordBox->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     m_passwordBox->hide();
+    m_passwordLabel->setBuddy(m_passwordBox);
     QWidget* passwordPlace = SkinButtonPlaceholder(page, QStringLiteral("Змінити"));
     passwordPlace->setGeometry(308, 37, 88, 23);
     CreateSkinButtons({passwordPlace}, 0, SkinCaptionStyle, CommandButtonColors,
                       &skin::CommandButtonImages(), m_buttons);
     m_passwordButton = m_buttons.at(0);
 
-    caption(UserDataTitle.toString(), page, QRect(8, 66, 124, 21));
+    QLabel* nameCaption = caption(UserDataTitle.toString(), page, QRect(8, 66, 124, 21));
     m_name = new QLineEdit(page);
     m_name->setGeometry(136, 66, 260, 21);
-    caption(QStringLiteral("Примітки"), page, QRect(8, 94, 110, 21));
+    nameCaption->setBuddy(m_name);
+    QLabel* memoCaption = caption(QStringLiteral("Примітки"), page, QRect(8, 94, 110, 21));
     m_memo = new QPlainTextEdit(page);
+    memoCaption->setBuddy(m_memo);
     m_memo->setGeometry(8, 116, 388, 150);
     m_active = new QCheckBox(QStringLiteral("Активний"), page);
     m_active->setGeometry(8, 276, 200, 21);
@@ -227,6 +241,19 @@ QWidget* TUsersForm::buildAccessPage()
         connect(check, &QCheckBox::clicked, this, [this, box] { accessBoxClicked(box); });
         m_accessBoxes[box] = check;
     }
+    // A box has no caption of its own: it is named by its row and its column.
+    const auto nameBoxes = [this, rows, columns] {
+        for (int box = 0; box < AccessBoxCount; ++box) {
+            const MatrixCell cell = BoxCells[box];
+            const QString name = Locales().TranslateText(rows[cell.row].toString()) +
+                                 QStringLiteral(": ") +
+                                 Locales().TranslateText(columns[cell.column].toString());
+            m_accessBoxes[box]->setAccessibleName(name);
+            m_accessBoxes[box]->setToolTip(name);
+        }
+    };
+    nameBoxes();
+    TextRegistration().onLanguageChange(this, nameBoxes);
     return page;
 }
 
@@ -282,8 +309,12 @@ void TUsersForm::bindWorkers(Dataset* workers)
     m_model->setFields(fields);
     m_grid->setModel(m_model);
     m_model->bindSelection(m_grid->selectionModel());
-    m_grid->setItemDelegateForColumn(m_model->columnOf(QStringLiteral("visualrights")),
-                                     new VisualRightsDelegate(workers, m_grid));
+    auto* rights = new VisualRightsDelegate(workers, m_grid);
+    const int rightsColumn = m_model->columnOf(QStringLiteral("visualrights"));
+    m_grid->setItemDelegateForColumn(rightsColumn, rights);
+    m_model->setShownText([rights, rightsColumn](const QModelIndex& index) {
+        return index.column() == rightsColumn ? rights->shownText(index.row()) : QString();
+    });
     for (int c = 0; c < int(std::size(UserColumns)); ++c)
         m_grid->setColumnWidth(c, UserColumns[c].width);
     setGridTitles();
@@ -391,6 +422,7 @@ void TUsersForm::closePasswordBox()
 {
     m_passwordBox->clear();
     m_passwordBox->hide();
+    m_passwordLabel->setBuddy(m_passwordBox);
     m_passwordLabel->setText(Locales().TranslateMessage(PasswordCaption));
 }
 

@@ -17,6 +17,16 @@ using namespace mendora;
 
 namespace {
 
+// Types a letter of any alphabet (QTest::keyClick takes Latin-1 keys only), as the keyboard
+// sends it: the upper-case key code, and the letter as text unless Alt is held.
+void typeLetter(QWidget* widget, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const auto key = Qt::Key(letter.toUpper().unicode());
+    const QString text = modifiers & Qt::AltModifier ? QString() : QString(letter.toLower());
+    QTest::sendKeyEvent(QTest::Press, widget, key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
+}
+
 // Runs `step` once the dialog's modal loop is running. A step that fails or leaves the
 // dialog open ends the loop, so that a fault shows as a failure rather than a hang.
 void whenShown(TMessageDlgForm& dialog, std::function<void()> step)
@@ -203,6 +213,14 @@ private Q_SLOTS:
         QTest::newRow("Escape") << int(YesNoButtons) << "escape" << 2;
         QTest::newRow("close image") << int(YesNoButtons) << "close" << 2;
         QTest::newRow("close image on OK") << int(OkButton) << "close" << 2;
+        // The underlined first letters, alone or with Alt.
+        QTest::newRow("No by its letter") << int(YesNoButtons) << "letter Н" << 7;
+        QTest::newRow("Yes by its letter") << int(YesNoButtons) << "letter Т" << 6;
+        QTest::newRow("No by Alt and its letter") << int(YesNoButtons) << "alt Н" << 7;
+        QTest::newRow("OK by its letter") << int(OkButton) << "letter О" << 1;
+        QTest::newRow("Cancel by its letter") << int(OkCancelButtons) << "letter В" << 2;
+        QTest::newRow("a letter of no button") << int(YesNoButtons) << "letter Ж" << -1;
+        QTest::newRow("No by Tab and Enter") << int(YesNoButtons) << "tab enter" << 7;
     }
 
     void answers()
@@ -219,14 +237,42 @@ private Q_SLOTS:
                 QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             } else if (action == QStringLiteral("escape")) {
                 QTest::keyClick(dialog.buttons()[0]->panel(), Qt::Key_Escape);
+            } else if (action.startsWith(QStringLiteral("letter"))) {
+                typeLetter(dialog.focusWidget(), action.back());
+            } else if (action.startsWith(QStringLiteral("alt"))) {
+                typeLetter(dialog.focusWidget(), action.back(), Qt::AltModifier);
+            } else if (action == QStringLiteral("tab enter")) {
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             } else {
                 QTest::mouseClick(dialog.titleStrip()->closeImage(), Qt::LeftButton);
             }
         });
         const MessageResult answer =
             dialog.ShowMessageDialog(OneLine, MessageKind::Confirmation, MessageButtons(buttons));
-        QCOMPARE(int(answer), result);
+        // -1: the key answered nothing, so the test closed the dialog (which reads as Cancel).
+        QCOMPARE(int(answer), result < 0 ? int(MessageResult::Cancel) : result);
+        QCOMPARE(dialog.result(), result);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // Enter on the ask box answers with the first button and leaves the tick as it was; the
+    // captions show their underlined letters in every language.
+    void enterOnTheAskBoxAnswersWithTheFirstButton()
+    {
+        TMessageDlgForm dialog;
+        whenShown(dialog, [&dialog] {
+            dialog.AskCheckBox()->setFocus();
+            QTest::keyClick(dialog.AskCheckBox(), Qt::Key_Space);
+            QTest::keyClick(dialog.AskCheckBox(), Qt::Key_Return);
+        });
+        const MessageResult answer =
+            dialog.ShowMessageDialog(OneLine, MessageKind::Confirmation, YesNoButtons, {},
+                                     QStringLiteral("Більше не питати"));
+        QCOMPARE(answer, MessageResult::Yes);
+        QVERIFY(dialog.AskCheckBox()->isChecked());
+        QCOMPARE(dialog.buttons()[1]->accessKey(), QChar(u'Н'));
+        QVERIFY(dialog.buttons()[1]->hint().contains(QStringLiteral("Alt+Н")));
     }
 
     // The dialog never sets or clears the ask box: the user's tick stays for the next time.

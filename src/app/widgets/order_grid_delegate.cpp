@@ -4,6 +4,8 @@
 #include "clients/client_group_cache.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "locale/locales.h"
+#include "locale/text_registration.h"
 #include "ui/skin_artwork.h"
 
 #include <QApplication>
@@ -40,6 +42,23 @@ int partsIcon(qint64 flags)
     if (status & order::PartsOrdered)
         return skin::FlagPartsOrdered;
     return skin::FlagPartsNeeded;
+}
+
+// The icons in words, by icon index.
+constexpr QStringView StateNames[] = {u"Прийнятий", u"В ремонті", u"Завершений", u"Виданий",
+                                      u"Виданий в борг"};
+constexpr QStringView FlagNames[] = {
+    u"Потрібні запчастини", u"Запчастини замовлені", u"Запчастини на складі", u"Гарантійний",
+    u"Нова вартість",       u"Ремонт не виконано",   u"Відмова від ремонту",  u"Переплата"};
+
+QString iconNames(const OrderIcons& icons)
+{
+    QStringList names;
+    if (icons.state >= 0 && icons.state < int(std::size(StateNames)))
+        names << Locales().TranslateMessage(StateNames[icons.state]);
+    if (icons.flag >= 0 && icons.flag < int(std::size(FlagNames)))
+        names << Locales().TranslateMessage(FlagNames[icons.flag]);
+    return names.join(QStringLiteral(", "));
 }
 
 QColor rgbFromColumn(qint32 color)
@@ -92,7 +111,82 @@ OrderIcons CycleRowIcons(int state, qint64 cycleFlags, qint64 orderFlags)
     return icons;
 }
 
-OrderGridDelegate::OrderGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+void RegisterOrderIconNames()
+{
+    TextRegistration texts;
+    for (const QStringView name : StateNames)
+        texts.message(name);
+    for (const QStringView name : FlagNames)
+        texts.message(name);
+}
+
+OrderGridDelegate::OrderGridDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+    static bool registered = false;
+    if (!registered) {
+        RegisterOrderIconNames();
+        registered = true;
+    }
+}
+
+QString OrderGridDelegate::shownText(const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const DatasetModel*>(index.model());
+    const Dataset* rows = model ? model->dataset() : nullptr;
+    if (!rows)
+        return {};
+    const QString field = model->fieldAt(index.column()).toLower();
+    const int row = index.row();
+    const auto valueOf = [&](const char* name) {
+        const int f = rows->fieldIndex(QString::fromLatin1(name));
+        return f >= 0 ? rows->valueAt(row, f) : QVariant();
+    };
+    const auto textOf = [&](const char* name) {
+        const int f = rows->fieldIndex(QString::fromLatin1(name));
+        return f >= 0 ? rows->textAt(row, f) : QString();
+    };
+    const auto dateOf = [&](const char* name) {
+        return valueOf(name).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    };
+    if (!field.startsWith(QLatin1String("visual"))) {
+        const QVariant value = index.data(Qt::EditRole);
+        if (value.metaType().id() == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return {};
+    }
+    if (field == QLatin1String("visualstate")) {
+        if (valueOf("statemain").isNull())
+            return QStringLiteral("");
+        return iconNames(OrderRowIcons(valueOf("statemain").toInt(),
+                                       valueOf("stateextended").toLongLong(),
+                                       isAdministrator && isAdministrator()));
+    }
+    if (field == QLatin1String("visualstatemain"))
+        return iconNames({stateIcon(valueOf("statemain").toInt()), -1});
+    if (field == QLatin1String("visualstateextended")) {
+        OrderIcons icons = CycleRowIcons(0, valueOf("stateextended").toLongLong(), 0);
+        icons.state = -1;
+        return iconNames(icons);
+    }
+    if (field == QLatin1String("visualtherm")) {
+        const int state = valueOf("statemain").toInt();
+        const QDate from = state == order::Accepted || state == order::InRepair
+                               ? valueOf("daterec").toDate()
+                           : state == order::Completed ? valueOf("daterep").toDate()
+                                                       : QDate();
+        return from.isValid() ? QString::number(from.daysTo(QDate::currentDate()))
+                              : QStringLiteral("");
+    }
+    if (field == QLatin1String("visualdaterecieve"))
+        return dateOf("daterec");
+    if (field == QLatin1String("visualimei"))
+        return textOf("imei");
+    if (field == QLatin1String("visualclient"))
+        return textOf("client");
+    if (field == QLatin1String("visualnotify"))
+        return dateOf("datelastsms");
+    return QStringLiteral("");
+}
 
 void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const
@@ -109,7 +203,7 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         // Dates as the desk writes them.
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        cell.text = value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        cell.text = shownText(index);
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
@@ -128,13 +222,6 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const auto valueOf = [&](const char* name) {
         const int f = rows->fieldIndex(QString::fromLatin1(name));
         return f >= 0 ? rows->valueAt(row, f) : QVariant();
-    };
-    const auto textOf = [&](const char* name) {
-        const int f = rows->fieldIndex(QString::fromLatin1(name));
-        return f >= 0 ? rows->textAt(row, f) : QString();
-    };
-    const auto dateOf = [&](const char* name) {
-        return valueOf(name).toDate().toString(QStringLiteral("dd.MM.yyyy"));
     };
     const bool selected = option.state & QStyle::State_Selected;
     const QColor normal = selected ? option.palette.color(QPalette::HighlightedText)
@@ -177,18 +264,12 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         icons.state = -1;
         if (icons.flag >= 0)
             drawIcons(icons);
-    } else if (field == QLatin1String("visualtherm")) {
-        const int state = valueOf("statemain").toInt();
-        const QDate from = state == order::Accepted || state == order::InRepair
-                               ? valueOf("daterec").toDate()
-                           : state == order::Completed ? valueOf("daterep").toDate()
-                                                       : QDate();
-        if (from.isValid())
-            drawText(QString::number(from.daysTo(QDate::currentDate())), normal, Qt::AlignHCenter);
-    } else if (field == QLatin1String("visualdaterecieve")) {
-        drawText(dateOf("daterec"), normal, Qt::AlignHCenter);
+    } else if (field == QLatin1String("visualtherm") ||
+               field == QLatin1String("visualdaterecieve") ||
+               field == QLatin1String("visualnotify")) {
+        drawText(shownText(index), normal, Qt::AlignHCenter);
     } else if (field == QLatin1String("visualimei")) {
-        const QString imei = textOf("imei");
+        const QString imei = shownText(index);
         drawText(imei, imei.size() < 15 ? QColor(0xFF, 0, 0) : normal, Qt::AlignLeft);
     } else if (field == QLatin1String("visualclient")) {
         const int group = valueOf("clntstate").toInt();
@@ -199,9 +280,7 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             if (groupColour != QColor(Qt::white))
                 colour = groupColour;
         }
-        drawText(textOf("client"), colour, Qt::AlignLeft);
-    } else if (field == QLatin1String("visualnotify")) {
-        drawText(dateOf("datelastsms"), normal, Qt::AlignHCenter);
+        drawText(shownText(index), colour, Qt::AlignLeft);
     }
 }
 

@@ -25,6 +25,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
+    // What a cell shows, in words: the drawn text, and for the icon columns the names of the
+    // state and the flag, in the current language. Null for a cell drawn as its own text.
+    QString shownText(const QModelIndex& index) const;
+
 private:
     const ClientGroupCache* m_groups = nullptr;
 };
@@ -40,5 +44,8 @@ struct OrderIcons
 OrderIcons OrderRowIcons(int state, qint64 flags, bool administrator);
 // For a cycle row: the cycle's statemain and flags and the order's flags.
 OrderIcons CycleRowIcons(int state, qint64 cycleFlags, qint64 orderFlags);
+
+// The names of the state and flag icons, registered with the translation catalogue.
+void RegisterOrderIconNames();
 
 } // namespace mendora
