@@ -18,7 +18,7 @@ TDateForm::TDateForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     setObjectName(QStringLiteral("DateForm"));
     setWindowTitle(QStringLiteral("Календар"));
     resize(DesignedSize);
-    m_chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false});
+    m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::WorkArea, false});
     m_chrome->layout();
 
     m_calendar = new QCalendarWidget(this);
