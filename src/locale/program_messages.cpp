@@ -25,7 +25,8 @@ const QList<QStringView>& ProgramMessages()
                                         DialogYes,
                                         DialogNo,
                                         DialogCancel,
-                                        DialogOk};
+                                        DialogOk,
+                                        NotADate};
     return all;
 }
 

@@ -44,6 +44,9 @@ inline constexpr QStringView DialogNo = u"Ні";
 inline constexpr QStringView DialogCancel = u"Відміна";
 inline constexpr QStringView DialogOk = u"Ок";
 
+// A typed text that is no date; the second place shows today in the expected form.
+inline constexpr QStringView NotADate = u"\"%s\" не є правильною датою. Введіть дату так: %s";
+
 } // namespace messages
 
 // Every message above, in the order the program registers them.

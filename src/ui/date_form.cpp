@@ -66,7 +66,7 @@ void TDateForm::choose(QDate date)
     QLineEdit* target = m_target;
     close();
     if (target) {
-        target->setText(QLocale::system().toString(date, QLocale::ShortFormat));
+        target->setText(QLocale().toString(date, QLocale::ShortFormat));
         // The field's own window takes the keys again, not whichever window the desktop picks.
         target->activateWindow();
         target->setFocus();
