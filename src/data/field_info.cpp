@@ -150,11 +150,12 @@ QDate readLocalDate(const QString& text, const QLocale& locale)
     const QString order = partsOrder(format);
     if (!order.isEmpty())
         return readNumericDate(text, order);
-    // A short format with the month's name: read exactly as the locale writes it.
+    // A short format with the month's name (the C locale's "d MMM yyyy"): as the locale
+    // writes it, or in numbers day first.
     QDate date = locale.toDate(text, format);
     if (date.isValid() && !format.contains(QStringLiteral("yyyy")))
         date = date.addYears(fullYear(date.year() % 100, 2) - date.year());
-    return date;
+    return date.isValid() ? date : readNumericDate(text, QStringLiteral("dMy"));
 }
 
 } // namespace
@@ -163,7 +164,8 @@ QDate parseDateText(const QString& text, const QLocale& locale)
 {
     const QString t = text.trimmed();
     QDate date = readLocalDate(t, locale);
-    if (!date.isValid() && t.size() >= 10 && t.at(4) == u'-')
+    // ISO, also as the start of a moment ("2024-02-03 10:15:00").
+    if (!date.isValid() && (t.size() == 10 || (t.size() > 10 && t.at(10) == u' ')))
         date = QDate::fromString(t.left(10), Qt::ISODate);
     if (!date.isValid()) {
         throw ConversionError(

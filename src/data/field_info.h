@@ -50,8 +50,9 @@ struct FieldInfo
 
 // A date typed by the user: first in the short date format of `locale` (the user's), with
 // ".", "/", "\", "," or "-" taken for its separators and the year in two or four digits (00-49
-// are the 2000s), then in the ISO form yyyy-MM-dd. Anything else throws ConversionError
-// with a translated message that shows today in the expected form.
+// are the 2000s; day first where the format names the month), then in the ISO form yyyy-MM-dd.
+// Anything else throws ConversionError with a translated message that shows today in the expected
+// form.
 QDate parseDateText(const QString& text, const QLocale& locale = QLocale());
 // A time typed as H:mm or H:mm:ss.
 QTime parseTimeText(const QString& text);

@@ -109,13 +109,23 @@ TEST(TextHelpersTest, DatesFollowTheUsersShortDateFormat)
         const char* sql;
     };
     const Case cases[] = {
-        {"uk_UA", "03.02.2024", "2024-02-03"}, {"uk_UA", "3.2.24", "2024-02-03"},
-        {"uk_UA", "3/2/2024", "2024-02-03"},   {"uk_UA", " 03.02.99 ", "1999-02-03"},
-        {"uk_UA", "2024-02-03", "2024-02-03"}, {"en_US", "2/3/24", "2024-02-03"},
-        {"en_US", "02/03/2024", "2024-02-03"}, {"en_US", "2.3.2024", "2024-02-03"},
-        {"en_US", "2\\3\\2024", "2024-02-03"}, {"en_US", "12/31/2024", "2024-12-31"},
-        {"en_US", "2024-02-03", "2024-02-03"}, {"ru_RU", "03.02.2024", "2024-02-03"},
-        {"ru_RU", "3,2,24", "2024-02-03"},     {"ru_RU", "2024-02-03", "2024-02-03"},
+        {"uk_UA", "03.02.2024", "2024-02-03"},
+        {"uk_UA", "3.2.24", "2024-02-03"},
+        {"uk_UA", "3/2/2024", "2024-02-03"},
+        {"uk_UA", " 03.02.99 ", "1999-02-03"},
+        {"uk_UA", "2024-02-03", "2024-02-03"},
+        {"en_US", "2/3/24", "2024-02-03"},
+        {"en_US", "02/03/2024", "2024-02-03"},
+        {"en_US", "2.3.2024", "2024-02-03"},
+        {"en_US", "2\\3\\2024", "2024-02-03"},
+        {"en_US", "12/31/2024", "2024-12-31"},
+        {"en_US", "2024-02-03", "2024-02-03"},
+        {"ru_RU", "03.02.2024", "2024-02-03"},
+        {"ru_RU", "3,2,24", "2024-02-03"},
+        {"ru_RU", "2024-02-03", "2024-02-03"},
+        // The C locale writes the month's name; numbers are read day first.
+        {"C", "3 Feb 2024", "2024-02-03"},
+        {"C", "3/2/2024", "2024-02-03"},
     };
     for (const Case& c : cases) {
         const UserLocale locale(QString::fromLatin1(c.locale));
@@ -136,7 +146,7 @@ TEST(TextHelpersTest, DatesFollowTheUsersShortDateFormat)
     }
 
     // What each locale writes for a day (as the calendar does) is read back as that day.
-    for (const char* name : {"uk_UA", "en_US", "ru_RU"}) {
+    for (const char* name : {"uk_UA", "en_US", "ru_RU", "C"}) {
         const UserLocale locale(QString::fromLatin1(name));
         for (const QDate day : {QDate(2024, 2, 3), QDate(2031, 11, 30), QDate(1999, 7, 4)}) {
             const QString written = QLocale().toString(day, QLocale::ShortFormat);
