@@ -57,7 +57,7 @@ void appendNote(Dataset& dataset, const QString& line)
 
 QString shortDate(const QDate& date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return QLocale().toString(date, QLocale::ShortFormat);
 }
 
 } // namespace
@@ -760,7 +760,7 @@ bool OrderCommands::notifyClient(OrderMenuCommand kind)
         if (kind != OrderMenuCommand::ClientNotNotified) {
             const QDateTime now = QDateTime::currentDateTime();
             const QString when = shortDate(now.date()) + u' ' +
-                                 QLocale::system().toString(now.time(), QLocale::ShortFormat) +
+                                 QLocale().toString(now.time(), QLocale::ShortFormat) +
                                  u' ';
             appendNote(cycles, when + translated(kind == OrderMenuCommand::ClientNotified
                                                      ? messages::ClientNotifiedNote

@@ -26,7 +26,7 @@ TCatalogTreeForm::TCatalogTreeForm(const QString& name, const QString& title, QW
     setObjectName(name);
     setWindowTitle(title);
     resize(DesignedSize);
-    m_chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false});
+    m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::WorkArea, false});
     m_chrome->layout();
 
     m_tree = new QTreeWidget(this);

@@ -27,7 +27,7 @@ TJobbersForm::TJobbersForm(QWidget* parent) : QWidget(parent, Qt::Tool), m_colum
     setObjectName(QStringLiteral("JobbersForm"));
     setWindowTitle(QStringLiteral("Майстри"));
     resize(DesignedSize);
-    m_chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false});
+    m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::WorkArea, false});
     m_chrome->layout();
 
     m_list = new QTableView(this);

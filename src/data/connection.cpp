@@ -66,7 +66,19 @@ TextKind Connection::detectTextKind()
                               : TextKind::Unicode;
     setCharacterSet(kind == TextKind::Windows1251InLatin1 ? "latin1" : "utf8mb4");
     m_codec = TextCodec(kind);
+    forgetColumnLimits();
     return kind;
+}
+
+ColumnLimit Connection::columnLimit(const QByteArray& table, const QByteArray& column)
+{
+    if (table.isEmpty() || column.isEmpty())
+        return {};
+    const QByteArray key = table.toLower();
+    auto found = m_columnLimits.constFind(key);
+    if (found == m_columnLimits.constEnd())
+        found = m_columnLimits.insert(key, ReadColumnLimits(*this, table));
+    return found->value(column.toLower());
 }
 
 void Connection::adopt(Connection& other)
@@ -77,6 +89,7 @@ void Connection::adopt(Connection& other)
     m_handle = std::exchange(other.m_handle, nullptr);
     m_params = other.m_params;
     m_codec = std::exchange(other.m_codec, TextCodec(TextKind::Unicode));
+    m_columnLimits = std::exchange(other.m_columnLimits, {});
 }
 
 void Connection::close()
@@ -86,6 +99,7 @@ void Connection::close()
         m_handle = nullptr;
     }
     m_codec = TextCodec(TextKind::Unicode);
+    m_columnLimits.clear();
 }
 
 void Connection::setCharacterSet(const QByteArray& name)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/column_limit.h"
 #include "data/connection_params.h"
 #include "data/text_codec.h"
 
 #include <memory>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -98,6 +100,14 @@ public:
 
     st_mysql* handle() const { return m_handle; }
 
+    // How much text a column of a table of the selected database holds (see ColumnLimit),
+    // read from the schema the first time one of the table's columns is asked for and kept
+    // while the session lasts. Columns that hold no text, or that the schema does not know,
+    // have no limit.
+    ColumnLimit columnLimit(const QByteArray& table, const QByteArray& column);
+    // Reads the limits again when they are next asked for (after a change of the schema).
+    void forgetColumnLimits() { m_columnLimits.clear(); }
+
     // How many Transaction objects are open on this connection (see Transaction).
     int transactionDepth() const { return m_transactionDepth; }
 
@@ -108,6 +118,8 @@ private:
     st_mysql* m_handle = nullptr;
     ConnectionParams m_params;
     TextCodec m_codec;
+    // By lower-case table name, then by lower-case column name.
+    QHash<QByteArray, QHash<QByteArray, ColumnLimit>> m_columnLimits;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     friend class Transaction;

@@ -1,13 +1,18 @@
 #include "data/field_info.h"
 
 #include "data/conversion_error.h"
+#include "locale/locales.h"
+#include "locale/message_format.h"
+#include "locale/program_messages.h"
 
 #include <charconv>
 #include <mysql.h>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 #include <QTime>
+#include <utility>
 
 namespace mendora {
 
@@ -55,25 +60,118 @@ QByteArray bytesOf(const char* text, unsigned int length)
     throw ConversionError(QStringLiteral("\"%1\" не є %2").arg(text, what));
 }
 
+// A year written with two digits: 50-99 are the 1900s, 00-49 the 2000s.
+int fullYear(int year, qsizetype digits)
+{
+    if (digits > 2)
+        return year;
+    return year < 50 ? 2000 + year : 1900 + year;
+}
+
+// The order of day, month and year in a numeric date format ("dd.MM.yy" gives d, M, y);
+// empty when the format names the month or lacks a part.
+QString partsOrder(const QString& format)
+{
+    QString order;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted || (c != u'd' && c != u'M' && c != u'y'))
+            continue;
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        i += run - 1;
+        if (c != u'y' && run > 2)
+            return {}; // a day or month name
+        if (order.contains(c))
+            return {};
+        order += c;
+    }
+    return order.size() == 3 ? order : QString();
+}
+
+// The text read as three numbers in the order of the locale's short date format, with any
+// of ".", "/", "\", ",", "-" or spaces between them (trailing ones too). The day and the month
+// have one or two digits, the year two or four.
+QDate readNumericDate(const QString& text, const QString& order)
+{
+    QStringList numbers;
+    QString number;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            number += c;
+            continue;
+        }
+        if (!QStringView(u"./\\,- ").contains(c))
+            return {};
+        if (!number.isEmpty())
+            numbers << std::exchange(number, QString());
+    }
+    if (!number.isEmpty())
+        numbers << number;
+    if (numbers.size() != 3)
+        return {};
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString& part = numbers.at(i);
+        const int value = part.toInt();
+        switch (order.at(i).unicode()) {
+        case u'd':
+            if (part.size() > 2)
+                return {};
+            day = value;
+            break;
+        case u'M':
+            if (part.size() > 2)
+                return {};
+            month = value;
+            break;
+        default:
+            if (part.size() != 2 && part.size() != 4)
+                return {};
+            year = fullYear(value, part.size());
+            break;
+        }
+    }
+    return {year, month, day};
+}
+
+// A date in the locale's short date format, or an invalid date.
+QDate readLocalDate(const QString& text, const QLocale& locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const QString order = partsOrder(format);
+    if (!order.isEmpty())
+        return readNumericDate(text, order);
+    // A short format with the month's name (the C locale's "d MMM yyyy"): as the locale
+    // writes it, or in numbers day first.
+    QDate date = locale.toDate(text, format);
+    if (date.isValid() && !format.contains(QStringLiteral("yyyy")))
+        date = date.addYears(fullYear(date.year() % 100, 2) - date.year());
+    return date.isValid() ? date : readNumericDate(text, QStringLiteral("dMy"));
+}
+
 } // namespace
 
-QDate parseDateText(const QString& text)
+QDate parseDateText(const QString& text, const QLocale& locale)
 {
     const QString t = text.trimmed();
-    QDate date = QDate::fromString(t.left(10), Qt::ISODate);
+    QDate date = readLocalDate(t, locale);
+    // ISO, also as the start of a moment ("2024-02-03 10:15:00").
+    if (!date.isValid() && (t.size() == 10 || (t.size() > 10 && t.at(10) == u' ')))
+        date = QDate::fromString(t.left(10), Qt::ISODate);
     if (!date.isValid()) {
-        QString local = t;
-        local.replace(u'\\', u'.').replace(u'/', u'.').replace(u',', u'.');
-        for (const auto& format : {QStringLiteral("d.M.yyyy"), QStringLiteral("d.M.yy")}) {
-            date = QDate::fromString(local.section(u' ', 0, 0), format);
-            if (date.isValid())
-                break;
-        }
-        if (date.isValid() && date.year() < 1950)
-            date = date.addYears(100);
+        throw ConversionError(
+            FormatMessage(Locales().TranslateMessage(messages::NotADate),
+                          {text, locale.toString(QDate::currentDate(), QLocale::ShortFormat)}));
     }
-    if (!date.isValid())
-        notA(QStringLiteral("правильною датою"), text);
     return date;
 }
 
@@ -225,10 +323,13 @@ QByteArray FieldInfo::toCell(const QVariant& value, const TextCodec& codec) cons
         else {
             const QString t = value.toString().trimmed();
             moment = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (!moment.isValid())
-                moment =
-                    QDateTime(parseDateText(t.section(u' ', 0, 0)),
-                              t.contains(u' ') ? parseTimeText(t.section(u' ', 1)) : QTime(0, 0));
+            if (!moment.isValid()) {
+                // The time, when there is one, is the last word; a date may have spaces.
+                const qsizetype space = t.lastIndexOf(u' ');
+                const bool withTime = space > 0 && t.indexOf(u':', space) > space;
+                moment = QDateTime(parseDateText(withTime ? t.left(space) : t),
+                                   withTime ? parseTimeText(t.mid(space + 1)) : QTime(0, 0));
+            }
         }
         return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
     }

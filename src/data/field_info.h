@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -42,13 +43,18 @@ struct FieldInfo
     // The text of a cell as the windows show it; booleans read "True" and "False".
     QString toText(QByteArrayView cell, bool isNull, const TextCodec& codec) const;
     // The cell for a value given by the program. Booleans accept "True"/"False", numbers
-    // accept a decimal comma, dates accept the ISO and the local form; an empty text is
+    // accept a decimal comma, dates accept the user's short form and ISO; an empty text is
     // NULL for every kind but text. Anything else throws ConversionError.
     QByteArray toCell(const QVariant& value, const TextCodec& codec) const;
 };
 
-// Dates and times typed in the local form (dd.MM.yyyy) or the ISO one.
-QDate parseDateText(const QString& text);
+// A date typed by the user: first in the short date format of `locale` (the user's), with
+// ".", "/", "\", "," or "-" taken for its separators and the year in two or four digits (00-49
+// are the 2000s; day first where the format names the month), then in the ISO form yyyy-MM-dd.
+// Anything else throws ConversionError with a translated message that shows today in the expected
+// form.
+QDate parseDateText(const QString& text, const QLocale& locale = QLocale());
+// A time typed as H:mm or H:mm:ss.
 QTime parseTimeText(const QString& text);
 
 } // namespace mendora

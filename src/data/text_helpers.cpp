@@ -9,9 +9,7 @@ namespace mendora {
 
 QString DateTextToSql(const QString& text)
 {
-    QString local = text;
-    local.replace(u'\\', u'.').replace(u'/', u'.').replace(u',', u'.');
-    return parseDateText(local).toString(QStringLiteral("yyyy-MM-dd"));
+    return parseDateText(text).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 qint64 TextToInteger(const QString& text)

@@ -4,8 +4,9 @@
 
 namespace mendora {
 
-// A date typed in the local form (separators "\", "/" and "," count as ".") as
-// YYYY-MM-DD for filters and statements; throws ConversionError when it is no date.
+// A date typed in the user's short date format (see parseDateText; "\", "/", "," and "."
+// all count as separators) as YYYY-MM-DD for filters and statements; throws
+// ConversionError with a translated message when it is no date.
 QString DateTextToSql(const QString& text);
 
 // Numbers typed by the user (a decimal comma counts as a point); anything else throws

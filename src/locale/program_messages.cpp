@@ -28,7 +28,8 @@ const QList<QStringView>& ProgramMessages()
                                         DialogOk,
                                         SettingsNotSaved,
                                         SettingsFileNotWritable,
-                                        SettingsFileDamaged};
+                                        SettingsFileDamaged,
+                                        NotADate};
     return all;
 }
 

@@ -48,6 +48,8 @@ inline constexpr QStringView DialogOk = u"Ок";
 inline constexpr QStringView SettingsNotSaved = u"Не вдалося зберегти налаштування у файл %s: %s";
 inline constexpr QStringView SettingsFileNotWritable = u"файл недоступний для запису";
 inline constexpr QStringView SettingsFileDamaged = u"файл пошкоджено";
+// A typed text that is no date; the second place shows today in the expected form.
+inline constexpr QStringView NotADate = u"\"%s\" не є правильною датою. Введіть дату так: %s";
 
 } // namespace messages
 

@@ -19,7 +19,7 @@ TDateForm::TDateForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     setObjectName(QStringLiteral("DateForm"));
     setWindowTitle(QStringLiteral("Календар"));
     resize(DesignedSize);
-    m_chrome = new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false});
+    m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::WorkArea, false});
     m_chrome->layout();
 
     m_calendar = new QCalendarWidget(this);
@@ -77,7 +77,7 @@ void TDateForm::choose(QDate date)
     QLineEdit* target = m_target;
     close();
     if (target) {
-        target->setText(QLocale::system().toString(date, QLocale::ShortFormat));
+        target->setText(QLocale().toString(date, QLocale::ShortFormat));
         // The field's own window takes the keys again, not whichever window the desktop picks.
         target->activateWindow();
         target->setFocus();

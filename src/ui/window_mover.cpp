@@ -2,6 +2,7 @@
 
 #include "ui/window_snapping.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
@@ -22,6 +23,12 @@ bool onlyLeftButton(const QMouseEvent* event)
     const Qt::KeyboardModifiers held =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     return event->buttons() == Qt::LeftButton && held == Qt::NoModifier;
+}
+
+// Wayland gives a program no say in where its windows stand: only the compositor moves them.
+bool programPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -91,7 +98,7 @@ bool TWindowMover::eventFilter(QObject* watched, QEvent* event)
             break;
         // The window manager moves the window where it can; elsewhere the window follows
         // the mouse itself.
-        if (m_move == WindowMove::System) {
+        if (m_move == WindowMove::System || !programPlacesWindows()) {
             if (auto* handle = qobject_cast<QWidget*>(watched))
                 handle->releaseMouse();
             QWindow* native = m_window->windowHandle();
@@ -104,16 +111,19 @@ bool TWindowMover::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-        m_grip = mouse->position();
+        m_grip = Grip{mouse->globalPosition(), m_window->pos()};
         return false;
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (!m_grip || !onlyLeftButton(mouse))
             break;
-        const QPoint shift = (mouse->position() - *m_grip).toPoint();
-        if (!shift.isNull())
-            m_window->move(snapped(m_window->pos() + shift));
+        // Measured on the screen, from where the move began: a position within the handle
+        // would count the window's last step again while the windowing system catches up.
+        const QPoint shift = (mouse->globalPosition() - m_grip->pointer).toPoint();
+        const QPoint target = snapped(m_grip->window + shift);
+        if (target != m_window->pos())
+            m_window->move(target);
         return false;
     }
     case QEvent::MouseButtonRelease:

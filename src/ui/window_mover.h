@@ -17,7 +17,9 @@ void RegisterProgramWindow(QWidget* window);
 QList<QWidget*> ProgramWindows();
 
 // How a window is moved by its title strip: by following the mouse itself, or by handing the
-// move to the window manager as if its caption had been grabbed.
+// move to the window manager as if its caption had been grabbed. Where the windowing system
+// does not let a program place its windows (Wayland), a manual move is handed to the window
+// manager too.
 enum class WindowMove
 {
     Manual,
@@ -43,6 +45,8 @@ public:
     void addHandle(QWidget* handle);
     // Where the window goes when it is moved to `proposed`, after snapping.
     QPoint snapped(QPoint proposed) const;
+    WindowMove move() const { return m_move; }
+    WindowSnap snap() const { return m_snap; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,8 +55,14 @@ private:
     QWidget* m_window;
     WindowMove m_move;
     WindowSnap m_snap;
-    // Where in the handle the mouse went down, while a manual move is under way.
-    std::optional<QPointF> m_grip;
+    // Where on the screen the mouse went down and where the window stood then, while a
+    // manual move is under way.
+    struct Grip
+    {
+        QPointF pointer;
+        QPoint window;
+    };
+    std::optional<Grip> m_grip;
     // The window manager gives the window no say while it moves it; the window snaps once it
     // has come to rest instead.
     bool m_systemMoving = false;

@@ -107,7 +107,7 @@ int DropDownWidth(const QWidget* box, const TSkinButton* picker)
 } // namespace
 
 TLoginForm::TLoginForm(QWidget* parent)
-    : QWidget(parent), m_chrome(new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows,
+    : QWidget(parent), m_chrome(new TWindowChrome(this, {WindowMove::Manual, WindowSnap::WorkArea,
                                                          /*minimise*/ true})),
       m_pages(new QStackedWidget(this)), m_activity(new TActivityFilter(m_idle, this)),
       m_platformQuestions(std::make_unique<TPlatformQuestions>(this)),

@@ -244,6 +244,35 @@ private Q_SLOTS:
                  siblings);
     }
 
+    // Only Insert alone and Ctrl+Insert add an entry; with Shift, Alt or another modifier
+    // held (alone or beside Ctrl) the key leaves the tree and the table as they were.
+    void insertWithAnotherModifierAddsNothing_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Shift") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("Meta") << Qt::KeyboardModifiers(Qt::MetaModifier);
+        QTest::newRow("Ctrl+Shift") << (Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Alt") << (Qt::ControlModifier | Qt::AltModifier);
+    }
+
+    void insertWithAnotherModifierAddsNothing()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        bind();
+        QTreeWidgetItem* water = topNode(*tree, QStringLiteral("Вода"));
+        tree->setCurrentItem(water);
+        QTest::keyClick(tree.get(), Qt::Key_Insert, modifiers);
+        QVERIFY(!editor());
+        QCOMPARE(tree->topLevelItemCount(), 3);
+        QCOMPARE(water->childCount(), 0);
+        QCOMPARE(rowCount(), 7);
+        // The tree is not left marked as adding: Insert alone still adds.
+        QTest::keyClick(tree.get(), Qt::Key_Insert);
+        QVERIFY(editor());
+        QCOMPARE(tree->topLevelItemCount(), 4);
+    }
+
     void renamingWritesTheNameByItsId()
     {
         bind();

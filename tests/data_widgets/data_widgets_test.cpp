@@ -5,7 +5,9 @@
 #include "data/dataset_model.h"
 #include "data/db_bit_field.h"
 #include "data/widgets/check_box_bit_field.h"
+#include "data/widgets/db_memo.h"
 #include "data/widgets/error_reporting_application.h"
+#include "data/widgets/field_binding.h"
 #include "data/widgets/focus_next.h"
 #include "data/widgets/grid_hook.h"
 #include "data/widgets/title_sorting.h"
@@ -13,10 +15,13 @@
 #include "ui/scripted_questions.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace mendora;
 
@@ -211,6 +216,109 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), a);
         FocusNext(outside, {a, b});
         QCOMPARE(QApplication::focusWidget(), a);
+    }
+
+    // A box bound to a column takes no more than the column holds, so that the post
+    // succeeds: a VARCHAR counts characters (Cyrillic ones too), a TEXT its bytes in the
+    // column's character set, a memo's line break the two characters it is stored as. The
+    // old desks' latin1 columns hold one byte per character.
+    void boundBoxesTakeNoMoreThanTheColumnHolds_data()
+    {
+        QTest::addColumn<bool>("oldDesk");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("inMemo");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("kept");
+        const QString cyrillicName = QString(150, u'Ж');
+        QTest::newRow("Cyrillic into VARCHAR(100)")
+            << false << "name" << false << cyrillicName << 100;
+        QTest::newRow("lines into VARCHAR(100)")
+            << false << "name" << true << QStringLiteral("абв\n").repeated(30) << 100;
+        QTest::newRow("Latin into TEXT")
+            << false << "memo" << true << QString(70000, u'a') << 65535;
+        QTest::newRow("Cyrillic into TEXT")
+            << false << "memo" << true << QString(70000, u'ж') << 32767;
+        QTest::newRow("old desk: Cyrillic into VARCHAR(100)")
+            << true << "name" << false << cyrillicName << 100;
+        QTest::newRow("old desk: Cyrillic into TEXT")
+            << true << "memo" << true << QString(70000, u'ж') << 65535;
+    }
+
+    void boundBoxesTakeNoMoreThanTheColumnHolds()
+    {
+        QFETCH(bool, oldDesk);
+        QFETCH(QString, field);
+        QFETCH(bool, inMemo);
+        QFETCH(QString, pasted);
+        QFETCH(int, kept);
+        test::ScratchDatabase scratch(false);
+        if (oldDesk) {
+            for (const char* table : {"maindatabase", "workers"})
+                scratch.connection().execute(QByteArray("ALTER TABLE ") + table +
+                                             " CONVERT TO CHARACTER SET latin1");
+        }
+        scratch.connection().execute("INSERT INTO workers (id, name, active) VALUES (1, '', 1)");
+        Connection desk;
+        desk.open(scratch.params());
+        QCOMPARE(desk.codec().kind(), oldDesk ? TextKind::Windows1251InLatin1 : TextKind::Unicode);
+        Dataset workers(desk);
+        workers.setTable(QStringLiteral("workers"));
+        workers.open();
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        auto* memo = new TDBMemo(&window);
+        FieldBinding binding(&workers);
+        if (inMemo)
+            memo->setDataField(&workers, field);
+        else
+            binding.bind(edit, field);
+        window.show();
+
+        QGuiApplication::clipboard()->setText(pasted);
+        inMemo ? memo->paste() : edit->paste();
+        // Typing at the limit adds nothing either.
+        QTest::sendKeyEvent(QTest::Click, inMemo ? static_cast<QWidget*>(memo) : edit,
+                            Qt::Key_unknown, QStringLiteral("ї"), Qt::NoModifier);
+        const QString stored = workers.text(field);
+        QCOMPARE(stored.size(), kept);
+        QVERIFY(pasted.startsWith(
+            QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        workers.post();
+        QCOMPARE(desk.queryValue("SELECT CHAR_LENGTH(" + field.toLatin1() +
+                                 ") FROM workers WHERE id = 1"),
+                 QByteArray::number(kept));
+        workers.refresh();
+        QCOMPARE(workers.text(field), stored);
+    }
+
+    // A paste into the middle of a memo loses its own end, not the memo's.
+    void aPasteKeepsTheTextAfterIt()
+    {
+        test::ScratchDatabase scratch(false);
+        scratch.connection().execute(
+            "INSERT INTO workers (id, name, active) VALUES (1, 'Початок кінець', 1)");
+        Connection desk;
+        desk.open(scratch.params());
+        Dataset workers(desk);
+        workers.setTable(QStringLiteral("workers"));
+        workers.open();
+        TDBMemo memo;
+        memo.setDataField(&workers, QStringLiteral("name"));
+        memo.show();
+        QTextCursor cursor = memo.textCursor();
+        cursor.setPosition(8);
+        memo.setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(QString(200, u'щ'));
+        memo.paste();
+        QCOMPARE(workers.text(QStringLiteral("name")),
+                 QStringLiteral("Початок ") + QString(86, u'щ') + QStringLiteral("кінець"));
+        QCOMPARE(memo.textCursor().position(), 94);
+        workers.post();
+
+        // A line appended from a pick list is cut at the limit as well.
+        memo.AppendLine(QString(20, u'ю'));
+        QCOMPARE(workers.text(QStringLiteral("name")).size(), 100);
+        workers.post();
     }
 
     void cleanupTestCase()

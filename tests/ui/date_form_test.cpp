@@ -1,3 +1,4 @@
+#include "data/text_helpers.h"
 #include "ui/date_form.h"
 #include "ui/skin_image.h"
 #include "ui/window_chrome.h"
@@ -26,7 +27,7 @@ void doubleClickDay(TDateForm& form, QDate date)
 
 QString shortDate(QDate date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    return QLocale().toString(date, QLocale::ShortFormat);
 }
 
 const QString Untouched = QStringLiteral("01.01.2000");
@@ -61,6 +62,36 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
         // The field takes the keys again.
         QTRY_COMPARE(QApplication::focusWidget(), &field);
+    }
+
+    // The day written in the user's short date format is read back as that day, also where
+    // the month comes first.
+    void theDayWrittenIsReadBackAsTheSameDay_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("uk_UA") << "uk_UA"
+                               << "03.02.24";
+        QTest::newRow("en_US") << "en_US"
+                               << "2/3/24";
+        QTest::newRow("ru_RU") << "ru_RU"
+                               << "03.02.2024";
+    }
+
+    void theDayWrittenIsReadBackAsTheSameDay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, written);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        TDateForm form;
+        QLineEdit field;
+        form.setTarget(&field);
+        form.ShowCalendar();
+        doubleClickDay(form, QDate(2024, 2, 3));
+        QCOMPARE(field.text(), written);
+        QCOMPARE(DateTextToSql(field.text()), QStringLiteral("2024-02-03"));
     }
 
     void withoutAFieldADoubleClickOnlyCloses()

@@ -1,8 +1,14 @@
+#include "catalogues/catalog_tree_form.h"
+#include "catalogues/jobbers_form.h"
+#include "data/dataset.h"
+#include "ui/date_form.h"
 #include "ui/skin_image.h"
 #include "ui/window_chrome.h"
 #include "ui/window_maximise.h"
 #include "ui/window_mover.h"
+#include "users/login_form.h"
 
+#include <memory>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QtTest>
@@ -116,6 +122,49 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         drag(w.chrome->titleStrip(), QPoint(50, 10), QPoint(20, 20));
         QCOMPARE(w.window.pos(), area.topLeft() + QPoint(120, 120));
+    }
+
+    // The login window and the drop-downs (calendar, fault and work trees, technician list)
+    // follow the mouse themselves and keep to the work area only: a program window beside
+    // them does not pull them, the work area's edge does.
+    void theLoginWindowAndTheDropDownsMoveThemselvesWithinTheWorkArea_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* name : {"login", "calendar", "faults", "works", "technicians"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void theLoginWindowAndTheDropDownsMoveThemselvesWithinTheWorkArea()
+    {
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> moving;
+        if (window == u"login")
+            moving = std::make_unique<TLoginForm>();
+        else if (window == u"calendar")
+            moving = std::make_unique<TDateForm>();
+        else if (window == u"faults")
+            moving = std::make_unique<TFaultsForm>();
+        else if (window == u"works")
+            moving = std::make_unique<TWorksForm>();
+        else
+            moving = std::make_unique<TJobbersForm>();
+        auto* chrome = moving->findChild<TWindowChrome*>();
+        QVERIFY(chrome);
+        QCOMPARE(chrome->mover()->move(), WindowMove::Manual);
+
+        const QRect area = workArea();
+        const QSize size = moving->size();
+        moving->move(area.topLeft() + QPoint(100, 100));
+        // Another window of the program whose left edge is 5 pixels beyond the moved
+        // window's right edge after the drag.
+        SkinnedWindow other(
+            QRect(area.x() + 100 + size.width() + 40 + 5, area.y() + 100, 200, size.height()), {});
+        moving->show();
+        QVERIFY(QTest::qWaitForWindowExposed(moving.get()));
+        drag(chrome->titleStrip(), QPoint(10, 10), QPoint(40, 0));
+        QCOMPARE(moving->pos(), area.topLeft() + QPoint(140, 100));
+        drag(chrome->titleStrip(), QPoint(10, 10), QPoint(-500, -500));
+        QCOMPARE(moving->pos(), area.topLeft());
     }
 
     void theCaptionImagesStandAtTheRightEnd()

@@ -247,10 +247,16 @@ bool CatalogTreeBinding::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     const bool busy = m_adding || m_editing;
     switch (key->key()) {
-    case Qt::Key_Insert:
-        if (!busy)
-            StartAdding(key->modifiers().testFlag(Qt::ControlModifier));
+    case Qt::Key_Insert: {
+        // Insert alone adds a sibling and Ctrl+Insert a child; with any other modifier held
+        // the key adds nothing. The keypad's Insert counts as Insert.
+        const Qt::KeyboardModifiers held =
+            key->modifiers() &
+            (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (!busy && (held == Qt::NoModifier || held == Qt::ControlModifier))
+            StartAdding(held == Qt::ControlModifier);
         break;
+    }
     case Qt::Key_Escape:
         if (m_adding) {
             QTreeWidgetItem* node = m_adding;

@@ -35,7 +35,8 @@ void TDBMemo::AppendLine(const QString& line)
     QString text = m_dataset->text(m_field);
     if (!text.isEmpty())
         text += QStringLiteral("\r\n");
-    m_dataset->setValue(m_field, text + line);
+    // What does not fit the column is left out, as when typing.
+    m_dataset->setValue(m_field, m_binding->limitOf(m_field).fitted(text + line));
     // A change of one field while editing is not shown by itself (it is taken for typing).
     m_binding->showRow();
 }
