@@ -1,7 +1,7 @@
 #include "data/data_module.h"
 
 #include "data/database_error.h"
-#include "data/string_hash.h"
+#include "users/password_change.h"
 #include "users/role_masks.h"
 
 #include <QDateTime>
@@ -379,7 +379,7 @@ void TDM::ensureAdministrator()
     users.setValue(QStringLiteral("rights"), 7);
     users.setValue(QStringLiteral("active"), QStringLiteral("True"));
     users.setValue(QStringLiteral("userrole"), roles::Administrator);
-    users.setValue(QStringLiteral("hashpassword"), PasswordHash(password));
+    WritePassword(users, password);
     users.post();
 }
 
