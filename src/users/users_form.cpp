@@ -1,5 +1,6 @@
 #include "users/users_form.h"
 
+#include "data/database_error.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/field_binding.h"
@@ -13,6 +14,7 @@
 #include "ui/skin_palette.h"
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
+#include "users/administrator_guard.h"
 #include "users/db_user.h"
 #include "users/password_change.h"
 #include "users/role_masks.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,9 @@ constexpr QStringView PasswordCaption = u"Пароль";
 constexpr QStringView NewPasswordCaption = u"Новий пароль";
 constexpr QStringView DeleteUserQuestion = u"Видалити профіль користувача?";
 constexpr QStringView ChangePasswordQuestion = u"Змінити пароль користувача?";
+constexpr QStringView KeepNewUserQuestion =
+    u"Новий користувач ще не має пароля. Зберегти його? Увійти під ним можна буде лише тоді, "
+    u"коли йому задано пароль. \"Ні\" відкидає нового користувача.";
 
 const QString ActiveText = QStringLiteral("True");
 const QString InactiveText = QStringLiteral("False");
@@ -164,6 +170,12 @@ TUsersForm::TUsersForm(QWidget* parent)
     connect(m_passwordButton, &TSkinButton::clicked, this, &TUsersForm::PasswordButtonClick);
     connect(m_addButton, &TSkinButton::clicked, this, &TUsersForm::AddUser);
     connect(m_deleteButton, &TSkinButton::clicked, this, &TUsersForm::DeleteUser);
+    // The close button asks about a new user first (see ConfirmClose).
+    disconnect(m_chrome->titleStrip(), &TTitleStrip::closeClicked, this, &QWidget::close);
+    connect(m_chrome->titleStrip(), &TTitleStrip::closeClicked, this, [this] {
+        if (ConfirmClose())
+            close();
+    });
 
     registerTexts();
 }
@@ -251,7 +263,8 @@ void TUsersForm::registerTexts()
         .skinnedButton(m_addButton)
         .skinnedButton(m_deleteButton)
         .messages({ProfileTitle, RightsTitle, UserDataTitle, PasswordCaption, NewPasswordCaption,
-                   DeleteUserQuestion, ChangePasswordQuestion})
+                   DeleteUserQuestion, ChangePasswordQuestion, KeepNewUserQuestion,
+                   administrator_guard_messages::LastAdministrator})
         .onLanguageChange(this, [this] {
             m_passwordLabel->setText(Locales().TranslateMessage(
                 m_passwordBox->isHidden() ? PasswordCaption : NewPasswordCaption));
@@ -307,6 +320,16 @@ void TUsersForm::bindWorkers(Dataset* workers)
         if (!m_passwordBox->isHidden())
             closePasswordBox();
     });
+    // The last full administrator stays one: a refused change is said and not written.
+    new TAdministratorGuard(
+        *workers,
+        [this](const QString& reason) { m_questions->ask(reason, MessageKind::Warning, OkButton); },
+        this);
+    // Unticking "Активний" of the last administrator is refused at once, not at the next post.
+    connect(m_active, &QCheckBox::clicked, this, [this] {
+        if (m_workers && TakesAwayLastAdministrator(*m_workers, false))
+            m_workers->post();
+    });
     LoadAccessMatrix();
 }
 
@@ -332,8 +355,13 @@ void TUsersForm::accessBoxClicked(int box)
         ticks[i] = m_accessBoxes[i]->isChecked();
     ticks = ApplyAccessClick(ticks, box, ticks[box]);
     showTicks(ticks);
-    const QScopedValueRollback saving(m_savingAccess, true);
-    StoreAccessTicks(*m_workers, ticks);
+    {
+        const QScopedValueRollback saving(m_savingAccess, true);
+        StoreAccessTicks(*m_workers, ticks);
+    }
+    // A refused change (the last administrator) shows the role the row keeps.
+    if (BitSetFromText(m_workers->text(QStringLiteral("userrole"))) != RoleFromTicks(ticks))
+        LoadAccessMatrix();
 }
 
 void TUsersForm::AddUser()
@@ -355,6 +383,10 @@ void TUsersForm::DeleteUser()
 {
     if (!m_workers || !m_workers->isOpen() || (m_workers->isEmpty() && !m_workers->isEditing()))
         return;
+    if (TakesAwayLastAdministrator(*m_workers, true)) {
+        m_questions->ask(TAdministratorGuard::Reason(), MessageKind::Warning, OkButton);
+        return;
+    }
     if (m_questions->ask(Locales().TranslateMessage(DeleteUserQuestion), MessageKind::Warning,
                          YesNoButtons) != MessageResult::Yes)
         return;
@@ -362,6 +394,41 @@ void TUsersForm::DeleteUser()
         m_workers->cancel();
     else
         m_workers->remove();
+}
+
+bool TUsersForm::ConfirmClose()
+{
+    if (!m_workers || !m_workers->isOpen() || m_workers->state() != DatasetState::Insert ||
+        PasswordIsSet(m_workers->text(QStringLiteral("hashpassword"))))
+        return true;
+    switch (m_questions->ask(Locales().TranslateMessage(KeepNewUserQuestion), MessageKind::Warning,
+                             MessageButton::Yes | MessageButton::No | MessageButton::Cancel)) {
+    case MessageResult::Yes:
+        try {
+            m_workers->post();
+        } catch (const DatabaseError& error) {
+            // The window stays open with the row, so that it can be corrected.
+            m_questions->ask(error.message(), MessageKind::Error, OkButton);
+            return false;
+        }
+        return true;
+    case MessageResult::No:
+        m_workers->cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TUsersForm::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager: ask as the close button does. A close by the program (the
+    // logout) keeps a new row, which the logout posts with the rest.
+    if (event->spontaneous() && !ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TUsersForm::PasswordButtonClick()

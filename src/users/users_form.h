@@ -46,6 +46,10 @@ public:
     void AddUser();
     void DeleteUser();
     void PasswordButtonClick();
+    // Before the window closes: a new user whose password was never set is saved (a user who
+    // cannot log in until a password is set) or discarded as the user answers; false when the
+    // user cancels or the row cannot be saved, and the window stays open.
+    bool ConfirmClose();
     // Ticks each box of the matrix whose mask the current row's role holds.
     void LoadAccessMatrix();
 
@@ -62,6 +66,9 @@ public:
     TSkinButton* deleteButton() const { return m_deleteButton; }
     // Box 1..7 of the access matrix by index 0..6.
     QCheckBox* accessBox(int index) const { return m_accessBoxes.at(index); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildUserPage();
