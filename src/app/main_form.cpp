@@ -24,6 +24,7 @@
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
+#include "users/connection_status.h"
 #include "users/db_user.h"
 #include "users/role_masks.h"
 
@@ -519,6 +520,8 @@ void TMainForm::registerTexts()
     texts.message(u"Записів: %d");
     // The strip's title stays "Mendora" whatever the window caption says.
     texts.onLanguageChange(this, [this] {
+        if (!m_connectionStatus.isEmpty())
+            connected(m_connectionStatus);
         m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
         m_fileLabel->adjustSize();
         m_fileLabel->resize(m_fileLabel->width() + 12, TabHeight);
@@ -885,7 +888,9 @@ std::optional<QString> TMainForm::askText(const QString& caption, const QString&
 
 void TMainForm::connected(const QString& status)
 {
-    m_statusLine->setText(status);
+    // Kept as told, so that a language switch shows it again in the new language.
+    m_connectionStatus = status;
+    m_statusLine->setText(TranslateStatusText(Locales(), status));
     m_statusLine->adjustSize();
 }
 

@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/db_memo.h"
 #include "locale/locales.h"
+#include "locale/program_messages.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"
 #include "ui/custom_tab_control.h"
@@ -145,7 +146,21 @@ private Q_SLOTS:
     {
         TLocales& locales = Locales();
         QVERIFY(locales.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
+        // The status bar's connection text follows the language too (the program registers
+        // its messages at start).
+        RegisterProgramMessages(locales);
+        const QString host = db->params().host;
+        const auto statusLine = [this, &host](const QString& text) {
+            for (QLabel* label : form->findChildren<QLabel*>())
+                if (label->text() == text + host)
+                    return true;
+            return false;
+        };
+        QVERIFY(statusLine(QStringLiteral("З'єднанно з ")));
+        locales.SetLanguage(1049);
+        QVERIFY(statusLine(QStringLiteral("Соединено с ")));
         locales.SetLanguage(1033);
+        QVERIFY(statusLine(QStringLiteral("Connected to ")));
         QCOMPARE(form->orderGrid()->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("Doc."));
         QCOMPARE(form->rowButton(TMainForm::AcceptButton)->text(), QStringLiteral("Accept"));
