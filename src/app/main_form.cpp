@@ -15,6 +15,7 @@
 #include "data/title_sorting.h"
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
+#include "ui/caption_fit.h"
 #include "ui/custom_tab_control.h"
 #include "ui/image_tab.h"
 #include "ui/skin_artwork.h"
@@ -94,6 +95,13 @@ const RowButtonInfo RowButtons[] = {
 
 // The action whose button carries each arrow menu, in arrow order.
 const int ArrowActions[] = {OrderAction::Accept, OrderAction::Start, OrderAction::Complete};
+
+// Wide enough for the caption in every language (the catalogue may be read after the window
+// is made: the width is taken again at each language switch).
+int rowButtonWidth(QStringView caption)
+{
+    return WidestCaptionWidth(QFontMetrics(skin::ButtonFont()), caption, 16, CaptionButtonWidth);
+}
 
 void fill(QWidget* widget, const QColor& colour)
 {
@@ -359,7 +367,7 @@ void TMainForm::buildButtonRow(QWidget* row)
     QList<QWidget*> arrows;
     for (const RowButtonInfo& info : RowButtons) {
         QWidget* place = SkinButtonPlaceholder(row, info.caption.toString(), info.tag);
-        place->resize(info.arrow ? ArrowWidth : CaptionButtonWidth, ButtonHeight);
+        place->resize(info.arrow ? ArrowWidth : rowButtonWidth(info.caption), ButtonHeight);
         (info.arrow ? arrows : captions) << place;
     }
     QList<TSkinButton*> made;
@@ -522,6 +530,12 @@ void TMainForm::registerTexts()
     texts.onLanguageChange(this, [this] {
         if (!m_connectionStatus.isEmpty())
             connected(m_connectionStatus);
+        for (int i = 0; i < m_rowButtons.size(); ++i) {
+            if (!RowButtons[i].arrow)
+                m_rowButtons[i]->placeholder()->resize(rowButtonWidth(RowButtons[i].caption),
+                                                       ButtonHeight);
+        }
+        LayOutButtonRow();
         m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
         m_fileLabel->adjustSize();
         m_fileLabel->resize(m_fileLabel->width() + 12, TabHeight);

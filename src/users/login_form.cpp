@@ -46,7 +46,8 @@ constexpr QStringView ConnectCaption = u"Підключити";
 constexpr QStringView DisconnectCaption = u"Відключити";
 
 const QColor AutoLogoutOn{0xD6, 0xE2, 0xFC};
-const QColor AutoLogoutOff{0x4E, 0x4E, 0x4E};
+// Unticked, the caption is muted but still readable on the window's blue.
+const QColor AutoLogoutOff{0xC4, 0xCC, 0xDC};
 
 void setTextColor(QWidget* widget, const QColor& color)
 {
@@ -158,6 +159,8 @@ TLoginForm::TLoginForm(QWidget* parent)
                 caption->setText(text);
                 TImageTab* tab = m_tabs->tab(number);
                 tab->resize(tab->sizeHint().width(), tab->height());
+                // The strip places the next tab after the new width.
+                tab->updateGeometry();
             });
     }
     for (QLabel* label : findChildren<QLabel*>(QStringLiteral("caption")))

@@ -7,6 +7,7 @@
 #include "data/grid_hook.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
+#include "ui/caption_fit.h"
 #include "ui/image_tab.h"
 #include "ui/message_dialog.h"
 #include "ui/skin_artwork.h"
@@ -75,6 +76,8 @@ struct MatrixCell
 };
 constexpr std::array<MatrixCell, AccessBoxCount> BoxCells = {
     {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}}};
+constexpr QStringView MatrixColumns[] = {u"Персональний", u"Весь", u"Адміністратор"};
+constexpr QStringView MatrixRows[] = {u"Прийом", u"Ремонт", u"Адміністратор"};
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
@@ -185,7 +188,7 @@ TUsersForm::~TUsersForm() = default;
 QWidget* TUsersForm::buildUserPage()
 {
     auto* page = new QWidget;
-    caption(ProfileTitle.toString(), page, QRect(8, 10, 124, 21));
+    m_profileCaption = caption(ProfileTitle.toString(), page, QRect(8, 10, 124, 21));
     m_login = new QLineEdit(page);
     m_login->setGeometry(136, 10, 260, 21);
 
@@ -203,7 +206,7 @@ QWidget* TUsersForm::buildUserPage()
                       &skin::CommandButtonImages(), m_buttons);
     m_passwordButton = m_buttons.at(0);
 
-    caption(UserDataTitle.toString(), page, QRect(8, 66, 124, 21));
+    m_userDataCaption = caption(UserDataTitle.toString(), page, QRect(8, 66, 124, 21));
     m_name = new QLineEdit(page);
     m_name->setGeometry(136, 66, 260, 21);
     caption(QStringLiteral("Примітки"), page, QRect(8, 94, 110, 21));
@@ -218,28 +221,56 @@ QWidget* TUsersForm::buildUserPage()
 QWidget* TUsersForm::buildAccessPage()
 {
     auto* page = new QWidget;
-    constexpr int RowCaptionWidth = 92;
-    constexpr int ColumnWidth = 102;
-    const QStringView columns[] = {u"Персональний", u"Весь", u"Адміністратор"};
-    const QStringView rows[] = {u"Прийом", u"Ремонт", u"Адміністратор"};
     for (int c = 0; c < 3; ++c) {
-        QLabel* label = caption(columns[c].toString(), page,
-                                QRect(8 + RowCaptionWidth + c * ColumnWidth, 10, ColumnWidth, 21));
+        QLabel* label = caption(MatrixColumns[c].toString(), page, QRect(0, 10, 0, 21));
         label->setAlignment(Qt::AlignCenter);
+        m_matrixColumns[c] = label;
     }
     for (int r = 0; r < 3; ++r)
-        caption(rows[r].toString(), page, QRect(8, 40 + r * 28, RowCaptionWidth, 21));
+        m_matrixRows[r] = caption(MatrixRows[r].toString(), page, QRect(8, 40 + r * 28, 0, 21));
     for (int box = 0; box < AccessBoxCount; ++box) {
         auto* check = new QCheckBox(page);
         check->setObjectName(QStringLiteral("AccessBox%1").arg(box + 1));
-        const MatrixCell cell = BoxCells[box];
-        check->setGeometry(8 + RowCaptionWidth + cell.column * ColumnWidth + ColumnWidth / 2 - 8,
-                           40 + cell.row * 28, 20, 21);
         // Only the user's own clicks count: ticks set by the program emit no click.
         connect(check, &QCheckBox::clicked, this, [this, box] { accessBoxClicked(box); });
         m_accessBoxes[box] = check;
     }
     return page;
+}
+
+void TUsersForm::fitCaptions()
+{
+    // Each caption gets the room of its longest text in any language, so that no language
+    // cuts it; the boxes beside the captions start after the widest.
+    const QFontMetrics metrics(m_profileCaption->font());
+    int captionWidth = 124;
+    for (const QStringView text :
+         {ProfileTitle, PasswordCaption, NewPasswordCaption, UserDataTitle})
+        captionWidth = std::max(captionWidth, WidestCaptionWidth(metrics, text, 6));
+    const int boxLeft = 8 + captionWidth + 4;
+    for (QLabel* label : {m_profileCaption, m_passwordLabel, m_userDataCaption})
+        label->resize(captionWidth, label->height());
+    for (QLineEdit* box : {m_login, m_name})
+        box->setGeometry(boxLeft, box->y(), 396 - boxLeft, box->height());
+    m_passwordBox->setGeometry(boxLeft, m_passwordBox->y(), 302 - boxLeft, m_passwordBox->height());
+
+    int rowCaptionWidth = 92;
+    for (const QStringView text : MatrixRows)
+        rowCaptionWidth = std::max(rowCaptionWidth, WidestCaptionWidth(metrics, text, 6));
+    for (QLabel* label : m_matrixRows)
+        label->resize(rowCaptionWidth, label->height());
+    int left = 8 + rowCaptionWidth;
+    for (int c = 0; c < 3; ++c) {
+        QLabel* label = m_matrixColumns[c];
+        const int width = WidestCaptionWidth(metrics, MatrixColumns[c], 8, 56);
+        label->setGeometry(left, label->y(), width, label->height());
+        for (int box = 0; box < AccessBoxCount; ++box) {
+            if (BoxCells[box].column == c)
+                m_accessBoxes[box]->setGeometry(left + width / 2 - 8, 40 + BoxCells[box].row * 28,
+                                                20, 21);
+        }
+        left += width;
+    }
 }
 
 void TUsersForm::registerTexts()
@@ -253,6 +284,8 @@ void TUsersForm::registerTexts()
                 tabCaption->setText(text);
                 TImageTab* tab = m_tabs->tab(number);
                 tab->resize(tab->sizeHint().width(), tab->height());
+                // The strip places the next tab after the new width.
+                tab->updateGeometry();
             });
     }
     for (QLabel* label : findChildren<QLabel*>(QStringLiteral("caption")))
@@ -269,7 +302,9 @@ void TUsersForm::registerTexts()
             m_passwordLabel->setText(Locales().TranslateMessage(
                 m_passwordBox->isHidden() ? PasswordCaption : NewPasswordCaption));
             setGridTitles();
+            fitCaptions();
         });
+    fitCaptions();
 }
 
 void TUsersForm::setGridTitles()

@@ -74,6 +74,7 @@ private:
     QWidget* buildUserPage();
     QWidget* buildAccessPage();
     void registerTexts();
+    void fitCaptions();
     void setGridTitles();
     void accessBoxClicked(int box);
     void showTicks(const TAccessTicks& ticks);
@@ -83,6 +84,10 @@ private:
     TWindowChrome* m_chrome;
     TTabStrip* m_tabs = nullptr;
     QTableView* m_grid = nullptr;
+    QLabel* m_profileCaption = nullptr;
+    QLabel* m_userDataCaption = nullptr;
+    std::array<QLabel*, 3> m_matrixColumns{};
+    std::array<QLabel*, 3> m_matrixRows{};
     QLineEdit* m_login = nullptr;
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_memo = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/scripted_questions.h"
 #include "ui/skin_button.h"
 #include "ui/skin_image.h"
+#include "ui/skin_palette.h"
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
 #include "users/db_user.h"
@@ -159,6 +160,19 @@ private Q_SLOTS:
         QVERIFY(statusLine(QStringLiteral("З'єднанно з ")));
         locales.SetLanguage(1049);
         QVERIFY(statusLine(QStringLiteral("Соединено с ")));
+        // The order buttons hold their longest captions ("Ремонтировать") whole and do not
+        // overlap.
+        QCOMPARE(form->rowButton(TMainForm::StartButton)->text(), QStringLiteral("Ремонтировать"));
+        const QFontMetrics buttonFont(skin::ButtonFont());
+        int right = 0;
+        for (int i = 0; i < TMainForm::RowButtonCount; ++i) {
+            const QWidget* place = form->rowButton(i)->placeholder();
+            if (!form->rowButton(i)->isVisible())
+                continue;
+            QVERIFY(buttonFont.horizontalAdvance(form->rowButton(i)->text()) + 8 < place->width());
+            QVERIFY(place->x() >= right);
+            right = place->geometry().right();
+        }
         locales.SetLanguage(1033);
         QVERIFY(statusLine(QStringLiteral("Connected to ")));
         QCOMPARE(form->orderGrid()->model()->headerData(0, Qt::Horizontal).toString(),

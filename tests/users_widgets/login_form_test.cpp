@@ -170,7 +170,10 @@ private Q_SLOTS:
         form.autoLogoutBox()->setChecked(false);
         QVERIFY(!form.idleTimeLabel()->isVisibleTo(&form));
         QCOMPARE(form.idleLogout().idleInterval(), 0);
-        QCOMPARE(form.autoLogoutBox()->palette().color(QPalette::WindowText), QColor(0x4E4E4E));
+        // Unticked, the caption is muted but stays readable on the window's dark blue.
+        const QColor off = form.autoLogoutBox()->palette().color(QPalette::WindowText);
+        QCOMPARE(off, QColor(0xC4CCDC));
+        QVERIFY(off.lightness() > 180);
     }
 
     void loginCases()

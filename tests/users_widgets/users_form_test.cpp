@@ -422,7 +422,18 @@ private Q_SLOTS:
         QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("User details"));
         QCOMPARE(form->passwordLabel()->text(), QStringLiteral("Password"));
         QCOMPARE(form->activeBox()->text(), QStringLiteral("Active"));
-        locales.SetLanguage(1058);
+        // No language cuts a caption, and the tabs stand side by side.
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        for (const int lcid : {1049, 1033, 1058}) {
+            locales.SetLanguage(lcid);
+            QCoreApplication::processEvents();
+            for (QLabel* label : form->findChildren<QLabel*>(QStringLiteral("caption")))
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(label->text()));
+            QVERIFY(form->tabs()->tab(TUsersForm::AccessTab)->x() >=
+                    form->tabs()->tab(TUsersForm::UserTab)->geometry().right());
+        }
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Права доступу"));
     }
 };
