@@ -157,6 +157,9 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     dm.initialAdministratorPassword = [&store] { return ReadInitialAdministratorPassword(store); };
     loginForm.setDataModule(&dm);
     mainForm.BindDataModule(dm);
+    // Its questions (a new user without a password, the last administrator) in the program's
+    // message dialog.
+    usersForm.setQuestions(&questions);
     usersForm.bindWorkers(dm.Table240);
     mainForm.setUsersWindow(&usersForm);
     loginForm.setErrorDialog(&questions);

@@ -1,6 +1,6 @@
 #include "data/data_module.h"
-#include "data/string_hash.h"
 #include "support/test_server.h"
+#include "users/password_change.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -59,6 +59,14 @@ protected:
 
     QByteArray sql(const char* statement) { return db.connection().queryValue(statement); }
 
+    // How the password matches the stored hashes of the (only) user.
+    TPasswordMatch storedPassword(const QString& password)
+    {
+        return MatchPassword(QString::fromUtf8(sql("SELECT hashpassword FROM workers")),
+                             QString::fromUtf8(sql("SELECT strongpasswordhash FROM workers")),
+                             password);
+    }
+
     // One order (id 1) with two cycles, the second with a works row.
     void addOrder()
     {
@@ -88,7 +96,11 @@ TEST_F(DataModuleTest, AnEmptyWorkersTableGetsTheBuiltInAdministrator)
         EXPECT_EQ(dm.Table240->value(QStringLiteral("rights")).toInt(), 7);
         EXPECT_EQ(dm.Table240->value(QStringLiteral("userrole")).toInt(), 323584);
         EXPECT_EQ(dm.Table240->value(QStringLiteral("active")).toBool(), true);
-        EXPECT_EQ(dm.Table240->text(QStringLiteral("hashpassword")), QStringLiteral("255"));
+        // The empty password, kept as the strong hash alone.
+        EXPECT_EQ(dm.Table240->text(QStringLiteral("hashpassword")), QStringLiteral("*"));
+        EXPECT_EQ(MatchPassword(dm.Table240->text(QStringLiteral("hashpassword")),
+                                dm.Table240->text(QStringLiteral("strongpasswordhash")), ""),
+                  TPasswordMatch::Strong);
         EXPECT_EQ(events.statuses.value(0), QStringLiteral("З'єднанно з 127.0.0.1"));
     }
     db.connection().execute("UPDATE workers SET userrole = 1");
@@ -104,8 +116,8 @@ TEST_F(DataModuleTest, TheInitialAdministratorPasswordIsASetting)
     TDM dm(&events);
     dm.initialAdministratorPassword = [] { return QStringLiteral("secret"); };
     dm.Connect(db.params());
-    EXPECT_EQ(sql("SELECT hashpassword FROM workers"),
-              StringHash(QStringLiteral("SECRET")).toUtf8());
+    EXPECT_EQ(storedPassword("secret"), TPasswordMatch::Strong);
+    EXPECT_EQ(storedPassword(""), TPasswordMatch::None);
 }
 
 TEST_F(DataModuleTest, ADatabaseOfTheOldDesksGetsTheirBytes)
@@ -119,8 +131,7 @@ TEST_F(DataModuleTest, ADatabaseOfTheOldDesksGetsTheirBytes)
     dm.initialAdministratorPassword = [] { return QStringLiteral("пароль"); };
     dm.Connect(db.params());
     EXPECT_EQ(dm.connection().codec().kind(), TextKind::Windows1251InLatin1);
-    EXPECT_EQ(sql("SELECT hashpassword FROM workers"),
-              StringHash(QStringLiteral("ПАРОЛЬ")).toUtf8());
+    EXPECT_EQ(storedPassword(QStringLiteral("Пароль")), TPasswordMatch::Strong);
     dm.OpenAfterLogin();
     EXPECT_EQ(ClientGroupName(dm.clientGroups, 1, QString()), QStringLiteral("ВІП"));
     dm.ZTable110->append();
