@@ -437,7 +437,7 @@ bool TUsersForm::ConfirmClose()
         PasswordIsSet(m_workers->text(QStringLiteral("hashpassword"))))
         return true;
     switch (m_questions->ask(Locales().TranslateMessage(KeepNewUserQuestion), MessageKind::Warning,
-                             MessageButton::Yes | MessageButton::No | MessageButton::Cancel)) {
+                             YesNoButtons)) {
     case MessageResult::Yes:
         try {
             m_workers->post();
@@ -451,6 +451,7 @@ bool TUsersForm::ConfirmClose()
         m_workers->cancel();
         return true;
     default:
+        // The question closed without an answer: the window stays with the new user.
         return false;
     }
 }

@@ -250,7 +250,7 @@ private Q_SLOTS:
 
     // Closing the window with a new user whose password was never set asks what to do with
     // him: Так saves him (he cannot log in until a password is set), Ні discards him, and
-    // closing the question keeps the window open.
+    // closing the question without an answer keeps the window open.
     void closingWithANewUserWithoutPasswordAsks()
     {
         const auto addAndClose = [this](MessageResult answer) {
@@ -260,7 +260,7 @@ private Q_SLOTS:
             questions->answer(answer);
             Q_EMIT form->findChild<TTitleStrip*>()->closeClicked();
             const Question& asked = questions->asked().last();
-            if (asked.kind != MessageKind::Warning ||
+            if (asked.kind != MessageKind::Warning || asked.buttons != YesNoButtons ||
                 !asked.text.contains(QStringLiteral("пароля")))
                 return QStringLiteral("asked: ") + asked.text;
             return QString::fromUtf8(
