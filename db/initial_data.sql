@@ -1223,4 +1223,4 @@ INSERT INTO clientscategorys (id, name, color) VALUES
 (6, 'Чорний список', 8092671); -- #FF7B7B, stored 0x7B7BFF
 
 -- Database version; the build puts the program version into this line.
-INSERT INTO administration (majorversion) VALUES ('1.0.0.0');
+INSERT INTO administration (majorversion) VALUES ('2.0.0.0');

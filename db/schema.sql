@@ -115,6 +115,7 @@ CREATE TABLE workers (
     userrole     INT(11) NULL,
     active       TINYINT(1) NULL,
     memo         TEXT NULL,
+    strongpasswordhash VARCHAR(128) NULL,
     PRIMARY KEY (id),
     KEY login (login)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;

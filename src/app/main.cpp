@@ -11,6 +11,7 @@
 #include "data/widgets/error_reporting_application.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
+#include "locale/qt_translations.h"
 #include "mendora_version.h"
 #include "settings/form_positions.h"
 #include "settings/settings_steps.h"
@@ -119,6 +120,9 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     // Windows register their texts in the base language, then the user's one is applied.
     Locales().SetLanguageQuiet(1058);
     RegisterProgramMessages(Locales());
+    // Qt's own dialog texts ("Cancel") follow the program's language.
+    TQtTranslations qtTranslations;
+    qtTranslations.Follow(Locales());
 
     // The server: the one named on the command line, else the one the user configured, else
     // the private instance. A server chosen for this run fills the connection boxes but is

@@ -15,6 +15,7 @@
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
 #include "ui/accessibility.h"
+#include "ui/caption_fit.h"
 #include "ui/command_errors.h"
 #include "ui/custom_tab_control.h"
 #include "ui/image_tab.h"
@@ -28,6 +29,7 @@
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
 #include "ui/window_opener.h"
+#include "users/connection_status.h"
 #include "users/db_user.h"
 #include "users/role_masks.h"
 #include "users/session.h"
@@ -95,6 +97,13 @@ const RowButtonInfo RowButtons[] = {
     {u"", 0, true},          {u"Завершити", 3, false}, {u"", 0, true},
     {u"В борг", 4, false},   {u"Видати", 5, false},    {u"Повернути", 6, false},
 };
+
+// Wide enough for the caption in every language (the catalogue may be read after the window
+// is made: the width is taken again at each language switch).
+int rowButtonWidth(QStringView caption)
+{
+    return WidestCaptionWidth(QFontMetrics(skin::ButtonFont()), caption, 16, CaptionButtonWidth);
+}
 
 void fill(QWidget* widget, const QColor& colour)
 {
@@ -369,7 +378,7 @@ void TMainForm::buildButtonRow(QWidget* row)
     QList<QWidget*> arrows;
     for (const RowButtonInfo& info : RowButtons) {
         QWidget* place = SkinButtonPlaceholder(row, info.caption.toString(), info.tag);
-        place->resize(info.arrow ? ArrowWidth : CaptionButtonWidth, ButtonHeight);
+        place->resize(info.arrow ? ArrowWidth : rowButtonWidth(info.caption), ButtonHeight);
         (info.arrow ? arrows : captions) << place;
     }
     QList<TSkinButton*> made;
@@ -521,6 +530,14 @@ void TMainForm::registerTexts()
     texts.message(u"Записів: %d");
     // The strip's title stays "Mendora" whatever the window caption says.
     texts.onLanguageChange(this, [this] {
+        if (!m_connectionStatus.isEmpty())
+            connected(m_connectionStatus);
+        for (int i = 0; i < m_rowButtons.size(); ++i) {
+            if (!RowButtons[i].arrow)
+                m_rowButtons[i]->placeholder()->resize(rowButtonWidth(RowButtons[i].caption),
+                                                       ButtonHeight);
+        }
+        LayOutButtonRow();
         m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
         m_fileLabel->adjustSize();
         m_fileLabel->resize(m_fileLabel->width() + 12, TabHeight);
@@ -858,7 +875,9 @@ std::optional<QString> TMainForm::askText(const QString& caption, const QString&
 
 void TMainForm::connected(const QString& status)
 {
-    m_statusLine->setText(status);
+    // Kept as told, so that a language switch shows it again in the new language.
+    m_connectionStatus = status;
+    m_statusLine->setText(TranslateStatusText(Locales(), status));
     m_statusLine->adjustSize();
 }
 

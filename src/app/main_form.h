@@ -203,6 +203,8 @@ private:
     QLabel* m_cardHeading = nullptr;
     QLabel* m_rowCount = nullptr;
     QLabel* m_statusLine = nullptr;
+    // The connection status as the data module told it (in the base language).
+    QString m_connectionStatus;
     QWidget* m_buttonRow = nullptr;
     QList<TSkinButton*> m_rowButtons;
     TSkinButton* m_documentsButton = nullptr;

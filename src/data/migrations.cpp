@@ -184,6 +184,9 @@ QStringList RunMigrations(Connection& connection, const TMigrationProgress& prog
         renameOrAdd(connection, steps, table, QStringLiteral("timetherm"),
                     QStringLiteral("timeterm"), QStringLiteral("time NULL"));
     }
+    // The strong password hash; each user's old hash is replaced at his next login.
+    addWhenMissing(connection, steps, workers, QStringLiteral("strongpasswordhash"),
+                   QStringLiteral("varchar(128) NULL"));
     return steps.done;
 }
 

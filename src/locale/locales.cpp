@@ -103,6 +103,21 @@ QString TLocales::TranslateText(const QString& text) const
     return translateCaption(text, TextHash(text));
 }
 
+QStringList TLocales::AllTranslations(QStringView baseText) const
+{
+    QStringList texts{baseText.toString()};
+    const TLocaleNamesListItem* item = m_catalogue.findByTextHash(TextHash(baseText));
+    if (!item)
+        item = m_catalogue.findByKeyHash(KeyHash(ToWindows1251(baseText)));
+    if (item) {
+        for (qsizetype i = 0; i < item->Names.count(); ++i) {
+            if (!texts.contains(item->Names.entry(i).Text))
+                texts << item->Names.entry(i).Text;
+        }
+    }
+    return texts;
+}
+
 QString TLocales::translateCaption(const QString& baseText, std::uint32_t hash) const
 {
     const TLocaleNamesListItem* item =

@@ -73,6 +73,9 @@ public:
     QString TranslateMessage(QStringView baseText) const;
     // The translation of a caption's base text, by its text hash.
     QString TranslateText(const QString& text) const;
+    // A base text (of a caption or a message) with its translation into every language of the
+    // catalogue: what a control must find room for, whichever language is chosen.
+    QStringList AllTranslations(QStringView baseText) const;
 
     // Every base text registered so far (captions and messages), in registration order.
     QStringList RegisteredTexts() const { return m_registeredTexts; }

@@ -1,10 +1,12 @@
 #include "users/administrator_password_offer.h"
 
 #include "data/connection.h"
-#include "data/string_hash.h"
 #include "locale/locales.h"
 #include "ui/question_service.h"
 #include "users/db_user.h"
+#include "users/password_change.h"
+
+#include <QVariant>
 
 namespace mendora {
 
@@ -20,17 +22,41 @@ qint64 userId(const TDBUser& user)
     return ok ? id : 0;
 }
 
+// The user's stored hashes as read (null when the column is NULL).
+struct StoredHashes
+{
+    QVariant hashPassword;
+    QVariant strongHash;
+};
+
+// The hashes of the built-in administrator while they stand for the empty password; nullopt
+// for another user, an installation with an initial password, or a password that is set.
+std::optional<StoredHashes> emptyPasswordHashes(Connection& connection, const TDBUser& user,
+                                                const QString& initialPassword)
+{
+    const qint64 id = userId(user);
+    if (user.Login != BuiltInLogin || !initialPassword.isEmpty() || id <= 0)
+        return std::nullopt;
+    const auto rows = connection.queryRows(
+        "SELECT hashpassword, strongpasswordhash FROM workers WHERE id = :id", {{"id", id}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const auto cell = [&connection](const QByteArray& bytes) {
+        return bytes.isNull() ? QVariant() : QVariant(connection.decode(bytes));
+    };
+    StoredHashes stored{cell(rows.first().value(0)), cell(rows.first().value(1))};
+    if (MatchPassword(stored.hashPassword.toString(), stored.strongHash.toString(), QString()) ==
+        TPasswordMatch::None)
+        return std::nullopt;
+    return stored;
+}
+
 } // namespace
 
 bool AdministratorPasswordIsEmpty(Connection& connection, const TDBUser& user,
                                   const QString& initialPassword)
 {
-    const qint64 id = userId(user);
-    if (user.Login != BuiltInLogin || !initialPassword.isEmpty() || id <= 0)
-        return false;
-    const QByteArray stored = connection.queryValue("SELECT hashpassword FROM workers WHERE id = " +
-                                                    QByteArray::number(id));
-    return connection.decode(stored) == PasswordHash(QString());
+    return emptyPasswordHashes(connection, user, initialPassword).has_value();
 }
 
 bool OfferAdministratorPassword(Connection& connection, const TDBUser& user,
@@ -38,7 +64,9 @@ bool OfferAdministratorPassword(Connection& connection, const TDBUser& user,
                                 const PasswordPrompt& askPassword, TLocales& locales)
 {
     namespace texts = administrator_password_messages;
-    if (!AdministratorPasswordIsEmpty(connection, user, initialPassword))
+    const std::optional<StoredHashes> empty =
+        emptyPasswordHashes(connection, user, initialPassword);
+    if (!empty)
         return false;
     if (questions.ask(locales.TranslateMessage(texts::NoPassword), MessageKind::Warning,
                       YesNoButtons) != MessageResult::Yes)
@@ -56,9 +84,13 @@ bool OfferAdministratorPassword(Connection& connection, const TDBUser& user,
     }
     // Only the empty password is replaced: another desk may have set one meanwhile.
     const quint64 changed = connection.execute(
-        "UPDATE workers SET hashpassword = " + connection.quote(PasswordHash(*first)) +
-        " WHERE id = " + QByteArray::number(userId(user)) +
-        " AND hashpassword = " + connection.quote(PasswordHash(QString())));
+        "UPDATE workers SET strongpasswordhash = :strong, hashpassword = :marker"
+        " WHERE id = :id AND hashpassword <=> :oldHash AND strongpasswordhash <=> :oldStrong",
+        {{"strong", StrongPasswordHash(*first)},
+         {"marker", StrongHashOnly.toString()},
+         {"id", userId(user)},
+         {"oldHash", empty->hashPassword},
+         {"oldStrong", empty->strongHash}});
     if (changed == 0)
         return false;
     questions.ask(locales.TranslateMessage(texts::Saved), MessageKind::Information, OkButton);

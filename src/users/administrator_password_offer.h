@@ -29,14 +29,14 @@ inline constexpr QStringView Saved = u"Пароль адміністратора
 using PasswordPrompt = std::function<std::optional<QString>(const QString& prompt)>;
 
 // True while the built-in administrator still has the empty initial password: the user is
-// "admin", the installation sets no initial password, and the stored hash is that of the
-// empty text. Database errors are thrown.
+// "admin", the installation sets no initial password, and the stored hash (the strong one, or
+// the old one of a user who has none yet) matches the empty text. Database errors are thrown.
 bool AdministratorPasswordIsEmpty(Connection& connection, const TDBUser& user,
                                   const QString& initialPassword);
 
 // At the login of such an administrator: says so and offers to set a password now. On Yes
-// the new password is asked twice; when both agree and are not empty, the hash of the
-// upper-cased text replaces the empty one (the hash the old desks verify). Returns true when a
+// the new password is asked twice; when both agree and are not empty, its strong hash replaces
+// the empty password's hashes (unless another desk changed them meanwhile). Returns true when a
 // password was stored; a mismatch is said and changes nothing. Database errors are thrown.
 bool OfferAdministratorPassword(Connection& connection, const TDBUser& user,
                                 const QString& initialPassword, QuestionService& questions,

@@ -47,8 +47,9 @@ public:
     }
 
     // StartConnect: clears the last error and starts an attempt unless connected, an attempt
-    // is running, the library is missing (status 5), a box is empty or the port is not a
-    // number (both silently). Returns true when an attempt started.
+    // is running, the library is missing (status 5), a box is empty (silently) or the port is
+    // not a number from 1 to 65535 (failed with the reason). Returns true when an attempt
+    // started.
     bool start(const TConnectionRequest& request);
     // Asks a running attempt to stop. One already inside the server call finishes it, and
     // its outcome is applied.
@@ -63,7 +64,8 @@ Q_SIGNALS:
     void statusChanged(int code, const QString& argument);
     // The attempt opened the connection; the receiver takes it over.
     void opened(std::shared_ptr<mendora::Connection> connection);
-    // The attempt failed with the server's error text.
+    // The attempt failed with the server's error text (and the network's reason, see
+    // ConnectionFailureText), or the port was refused.
     void failed(const QString& message);
     // The attempt is over, whatever its outcome; a new one may start.
     void finished();
@@ -79,5 +81,12 @@ private:
     QString m_lastError;
     QPointer<QThread> m_thread;
 };
+
+// The text of a failed connection: the client library's message, and when it ends with the
+// system's error number of a network failure ("Can't connect to server on 'x' (111)"), the
+// system's words for it ("... (111): Connection refused"). A system error found otherwise (the
+// attempt asks the network itself when the library says only "in progress") takes the place
+// of the library's number.
+QString ConnectionFailureText(const QString& message, unsigned int code, int systemError = 0);
 
 } // namespace mendora

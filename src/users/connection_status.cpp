@@ -31,6 +31,27 @@ QString ConnectionStatusText(const TLocales& locales, int code, const QString& a
     }
 }
 
+QString TranslateStatusText(const TLocales& locales, const QString& baseText)
+{
+    const struct
+    {
+        int code;
+        QStringView base;
+    } withArgument[] = {{StatusAttempt, messages::ConnectionAttempt},
+                        {StatusConnected, messages::ConnectedTo}};
+    for (const auto& status : withArgument) {
+        const qsizetype place = status.base.indexOf(u"%s");
+        const QStringView before = status.base.left(place);
+        const QStringView after = status.base.mid(place + 2);
+        if (baseText.size() >= before.size() + after.size() && baseText.startsWith(before) &&
+            baseText.endsWith(after))
+            return ConnectionStatusText(
+                locales, status.code,
+                baseText.mid(before.size(), baseText.size() - before.size() - after.size()));
+    }
+    return locales.TranslateMessage(baseText);
+}
+
 QString ConnectedStatusArgument(const ConnectionParams& params)
 {
     return params.host + u'\\' + params.database;

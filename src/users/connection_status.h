@@ -22,6 +22,11 @@ enum TConnectionStatus
 // The status text in the catalogue's current language.
 QString ConnectionStatusText(const TLocales& locales, int code, const QString& argument = {});
 
+// A status text made from the base text of a code (as the data module tells the main window of
+// a connection, e.g. "З'єднанно з localhost"), in the catalogue's current language with the same
+// argument; any other text as the catalogue translates it.
+QString TranslateStatusText(const TLocales& locales, const QString& baseText);
+
 // "localhost\servicecenter"
 QString ConnectedStatusArgument(const ConnectionParams& params);
 

@@ -2,8 +2,8 @@
 
 #include "data/connection.h"
 #include "data/migrations.h"
-#include "data/string_hash.h"
 #include "users/login_messages.h"
+#include "users/password_change.h"
 
 namespace mendora {
 
@@ -41,19 +41,24 @@ TLoginCheck CheckLogin(Connection& connection, const QString& login, const QStri
     }
     // Older desks wrote the flag as text, this schema keeps it as a number: both count.
     const auto rows = connection.queryRows(
-        "SELECT id, login, name, rights, userrole, hashpassword FROM workers"
-        " WHERE login = " +
-        connection.quote(login) + " AND CAST(active AS CHAR) IN ('1', 'True') ORDER BY id LIMIT 1");
+        "SELECT id, login, name, rights, userrole, hashpassword, strongpasswordhash"
+        " FROM workers WHERE login = :login AND CAST(active AS CHAR) IN ('1', 'True')"
+        " ORDER BY id LIMIT 1",
+        {{"login", login}});
     if (rows.isEmpty()) {
         check.Outcome = TLoginOutcome::UnknownProfile;
         return check;
     }
     const auto& row = rows.first();
     const QString stored = connection.decode(row.value(5));
-    if (stored == u"0" || stored != PasswordHash(password)) {
+    const TPasswordMatch match = MatchPassword(stored, connection.decode(row.value(6)), password);
+    if (match == TPasswordMatch::None) {
         check.Outcome = TLoginOutcome::WrongPassword;
         return check;
     }
+    // The old hash is verified this once: from now on the strong one stands for the password.
+    if (match == TPasswordMatch::Old)
+        UpgradePasswordHash(connection, row.value(0).toLongLong(), stored, password);
     check.Outcome = TLoginOutcome::LoggedIn;
     check.User.LoadFromRow({connection.decode(row.value(0)), connection.decode(row.value(1)),
                             connection.decode(row.value(2)), connection.decode(row.value(3)),

@@ -33,9 +33,10 @@ struct TLoginCheck
 
 // Decides whether the typed login name and password let the user in: runs the schema
 // version gate first (a database recorded by a newer program refuses every login), then
-// looks the active user up by the login name taken literally and compares the hash of
-// the upper-cased password. A user whose hash is "0" never had a password set and matches
-// none. Database errors are thrown.
+// looks the active user up by the login name taken literally and checks the password against
+// the user's strong hash, or, for a user who has none yet, against the old hash of the
+// upper-cased password; that match replaces the old hash by a strong one at once. A user whose
+// hash is "0" never had a password set and matches none. Database errors are thrown.
 TLoginCheck CheckLogin(Connection& connection, const QString& login, const QString& password,
                        const TProgramVersion& program = ProgramVersion());
 

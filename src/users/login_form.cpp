@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 
 namespace mendora {
@@ -49,7 +50,8 @@ constexpr QStringView ConnectCaption = u"Підключити";
 constexpr QStringView DisconnectCaption = u"Відключити";
 
 const QColor AutoLogoutOn{0xD6, 0xE2, 0xFC};
-const QColor AutoLogoutOff{0x4E, 0x4E, 0x4E};
+// Unticked, the caption is muted but still readable on the window's blue.
+const QColor AutoLogoutOff{0xC4, 0xCC, 0xDC};
 
 void setTextColor(QWidget* widget, const QColor& color)
 {
@@ -163,6 +165,8 @@ TLoginForm::TLoginForm(QWidget* parent)
                 caption->setText(text);
                 TImageTab* tab = m_tabs->tab(number);
                 tab->resize(tab->sizeHint().width(), tab->height());
+                // The strip places the next tab after the new width.
+                tab->updateGeometry();
             });
     }
     for (QLabel* label : findChildren<QLabel*>(QStringLiteral("caption")))
@@ -174,7 +178,7 @@ TLoginForm::TLoginForm(QWidget* parent)
         .skinnedButton(m_disconnectButton)
         .messages({login_messages::ClientVersion, login_messages::OutdatedClient,
                    login_messages::EmptyLogin, login_messages::UnknownProfile,
-                   login_messages::WrongPassword, NoConnectionYet,
+                   login_messages::WrongPassword, login_messages::BadPort, NoConnectionYet,
                    administrator_password_messages::NoPassword,
                    administrator_password_messages::NewPassword,
                    administrator_password_messages::RepeatPassword,
@@ -263,6 +267,9 @@ QWidget* TLoginForm::buildConnectionPage()
     }
     m_server = boxes[0];
     m_port = boxes[1];
+    // A port is a number from 1 to 65535: the box takes digits only.
+    m_port->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_port));
     m_account = boxes[2];
     m_accountPassword = boxes[3];
     m_database = boxes[4];
@@ -494,10 +501,16 @@ void TLoginForm::Login()
 {
     if (!m_dm || !m_dm->connection().isOpen() || m_attempt.isRunning())
         return;
+    // A refused password is not left in its box for the next try.
+    bool loggedIn = false;
     try {
-        session().Login(m_dm->connection(), m_login->text(), m_password->text());
+        loggedIn = session().Login(m_dm->connection(), m_login->text(), m_password->text());
     } catch (const DatabaseError& error) {
         showError(error.message());
+    }
+    if (!loggedIn) {
+        m_password->clear();
+        m_password->setFocus();
     }
 }
 

@@ -12,5 +12,7 @@ inline constexpr QStringView OutdatedClient =
 inline constexpr QStringView EmptyLogin = u"Ім'я користувача порожнє";
 inline constexpr QStringView UnknownProfile = u"Вибраний профіль не існує або пароль невірний";
 inline constexpr QStringView WrongPassword = u"Введенний невірний пароль";
+// The port box holds no port number; %s is what it holds.
+inline constexpr QStringView BadPort = u"Невірний порт \"%s\": потрібне число від 1 до 65535";
 
 } // namespace mendora::login_messages

@@ -1,5 +1,6 @@
 #include "users/users_form.h"
 
+#include "data/database_error.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/widgets/field_binding.h"
@@ -7,6 +8,8 @@
 #include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "ui/accessibility.h"
+#include "ui/caption_fit.h"
+#include "ui/command_errors.h"
 #include "ui/image_tab.h"
 #include "ui/message_dialog.h"
 #include "ui/skin_artwork.h"
@@ -14,6 +17,7 @@
 #include "ui/skin_palette.h"
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
+#include "users/administrator_guard.h"
 #include "users/db_user.h"
 #include "users/password_change.h"
 #include "users/role_masks.h"
@@ -22,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +48,9 @@ constexpr QStringView PasswordCaption = u"Пароль";
 constexpr QStringView NewPasswordCaption = u"Новий пароль";
 constexpr QStringView DeleteUserQuestion = u"Видалити профіль користувача?";
 constexpr QStringView ChangePasswordQuestion = u"Змінити пароль користувача?";
+constexpr QStringView KeepNewUserQuestion =
+    u"Новий користувач ще не має пароля. Зберегти його? Увійти під ним можна буде лише тоді, "
+    u"коли йому задано пароль. \"Ні\" відкидає нового користувача.";
 
 const QString ActiveText = QStringLiteral("True");
 const QString InactiveText = QStringLiteral("False");
@@ -70,6 +78,8 @@ struct MatrixCell
 };
 constexpr std::array<MatrixCell, AccessBoxCount> BoxCells = {
     {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}}};
+constexpr QStringView MatrixColumns[] = {u"Персональний", u"Весь", u"Адміністратор"};
+constexpr QStringView MatrixRows[] = {u"Прийом", u"Ремонт", u"Адміністратор"};
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
@@ -171,9 +181,20 @@ TUsersForm::TUsersForm(QWidget* parent)
                       &skin::CommandButtonImages(), m_buttons);
     m_addButton = m_buttons.at(1);
     m_deleteButton = m_buttons.at(2);
-    connect(m_passwordButton, &TSkinButton::clicked, this, &TUsersForm::PasswordButtonClick);
-    connect(m_addButton, &TSkinButton::clicked, this, &TUsersForm::AddUser);
-    connect(m_deleteButton, &TSkinButton::clicked, this, &TUsersForm::DeleteUser);
+    // A failed save is told here, and the row stays in edit until it is corrected or given up.
+    connect(m_passwordButton, &TSkinButton::clicked, this, [this] {
+        RunReported(*m_questions, failures::Save, [this] { PasswordButtonClick(); });
+    });
+    connect(m_addButton, &TSkinButton::clicked, this,
+            [this] { RunReported(*m_questions, failures::Save, [this] { AddUser(); }); });
+    connect(m_deleteButton, &TSkinButton::clicked, this,
+            [this] { RunReported(*m_questions, failures::Save, [this] { DeleteUser(); }); });
+    // The close button asks about a new user first (see ConfirmClose).
+    disconnect(m_chrome->titleStrip(), &TTitleStrip::closeClicked, this, &QWidget::close);
+    connect(m_chrome->titleStrip(), &TTitleStrip::closeClicked, this, [this] {
+        if (ConfirmClose())
+            close();
+    });
 
     registerTexts();
 }
@@ -183,10 +204,10 @@ TUsersForm::~TUsersForm() = default;
 QWidget* TUsersForm::buildUserPage()
 {
     auto* page = new QWidget;
-    QLabel* loginCaption = caption(ProfileTitle.toString(), page, QRect(8, 10, 124, 21));
+    m_profileCaption = caption(ProfileTitle.toString(), page, QRect(8, 10, 124, 21));
     m_login = new QLineEdit(page);
     m_login->setGeometry(136, 10, 260, 21);
-    loginCaption->setBuddy(m_login);
+    m_profileCaption->setBuddy(m_login);
 
     m_passwordLabel = new QLabel(PasswordCaption.toString(), page);
     m_passwordLabel->setGeometry(8, 38, 124, 21);
@@ -203,10 +224,10 @@ QWidget* TUsersForm::buildUserPage()
                       &skin::CommandButtonImages(), m_buttons);
     m_passwordButton = m_buttons.at(0);
 
-    QLabel* nameCaption = caption(UserDataTitle.toString(), page, QRect(8, 66, 124, 21));
+    m_userDataCaption = caption(UserDataTitle.toString(), page, QRect(8, 66, 124, 21));
     m_name = new QLineEdit(page);
     m_name->setGeometry(136, 66, 260, 21);
-    nameCaption->setBuddy(m_name);
+    m_userDataCaption->setBuddy(m_name);
     QLabel* memoCaption = caption(QStringLiteral("Примітки"), page, QRect(8, 94, 110, 21));
     m_memo = new QPlainTextEdit(page);
     memoCaption->setBuddy(m_memo);
@@ -220,34 +241,29 @@ QWidget* TUsersForm::buildUserPage()
 QWidget* TUsersForm::buildAccessPage()
 {
     auto* page = new QWidget;
-    constexpr int RowCaptionWidth = 92;
-    constexpr int ColumnWidth = 102;
-    const QStringView columns[] = {u"Персональний", u"Весь", u"Адміністратор"};
-    const QStringView rows[] = {u"Прийом", u"Ремонт", u"Адміністратор"};
     for (int c = 0; c < 3; ++c) {
-        QLabel* label = caption(columns[c].toString(), page,
-                                QRect(8 + RowCaptionWidth + c * ColumnWidth, 10, ColumnWidth, 21));
+        QLabel* label = caption(MatrixColumns[c].toString(), page, QRect(0, 10, 0, 21));
         label->setAlignment(Qt::AlignCenter);
+        m_matrixColumns[c] = label;
     }
     for (int r = 0; r < 3; ++r)
-        caption(rows[r].toString(), page, QRect(8, 40 + r * 28, RowCaptionWidth, 21));
+        m_matrixRows[r] = caption(MatrixRows[r].toString(), page, QRect(8, 40 + r * 28, 0, 21));
     for (int box = 0; box < AccessBoxCount; ++box) {
         auto* check = new QCheckBox(page);
         check->setObjectName(QStringLiteral("AccessBox%1").arg(box + 1));
-        const MatrixCell cell = BoxCells[box];
-        check->setGeometry(8 + RowCaptionWidth + cell.column * ColumnWidth + ColumnWidth / 2 - 8,
-                           40 + cell.row * 28, 20, 21);
         // Only the user's own clicks count: ticks set by the program emit no click.
-        connect(check, &QCheckBox::clicked, this, [this, box] { accessBoxClicked(box); });
+        connect(check, &QCheckBox::clicked, this, [this, box] {
+            RunReported(*m_questions, failures::Save, [this, box] { accessBoxClicked(box); });
+        });
         m_accessBoxes[box] = check;
     }
     // A box has no caption of its own: it is named by its row and its column.
-    const auto nameBoxes = [this, rows, columns] {
+    const auto nameBoxes = [this] {
         for (int box = 0; box < AccessBoxCount; ++box) {
             const MatrixCell cell = BoxCells[box];
-            const QString name = Locales().TranslateText(rows[cell.row].toString()) +
+            const QString name = Locales().TranslateText(MatrixRows[cell.row].toString()) +
                                  QStringLiteral(": ") +
-                                 Locales().TranslateText(columns[cell.column].toString());
+                                 Locales().TranslateText(MatrixColumns[cell.column].toString());
             m_accessBoxes[box]->setAccessibleName(name);
             m_accessBoxes[box]->setToolTip(name);
         }
@@ -255,6 +271,41 @@ QWidget* TUsersForm::buildAccessPage()
     nameBoxes();
     TextRegistration().onLanguageChange(this, nameBoxes);
     return page;
+}
+
+void TUsersForm::fitCaptions()
+{
+    // Each caption gets the room of its longest text in any language, so that no language
+    // cuts it; the boxes beside the captions start after the widest.
+    const QFontMetrics metrics(m_profileCaption->font());
+    int captionWidth = 124;
+    for (const QStringView text :
+         {ProfileTitle, PasswordCaption, NewPasswordCaption, UserDataTitle})
+        captionWidth = std::max(captionWidth, WidestCaptionWidth(metrics, text, 6));
+    const int boxLeft = 8 + captionWidth + 4;
+    for (QLabel* label : {m_profileCaption, m_passwordLabel, m_userDataCaption})
+        label->resize(captionWidth, label->height());
+    for (QLineEdit* box : {m_login, m_name})
+        box->setGeometry(boxLeft, box->y(), 396 - boxLeft, box->height());
+    m_passwordBox->setGeometry(boxLeft, m_passwordBox->y(), 302 - boxLeft, m_passwordBox->height());
+
+    int rowCaptionWidth = 92;
+    for (const QStringView text : MatrixRows)
+        rowCaptionWidth = std::max(rowCaptionWidth, WidestCaptionWidth(metrics, text, 6));
+    for (QLabel* label : m_matrixRows)
+        label->resize(rowCaptionWidth, label->height());
+    int left = 8 + rowCaptionWidth;
+    for (int c = 0; c < 3; ++c) {
+        QLabel* label = m_matrixColumns[c];
+        const int width = WidestCaptionWidth(metrics, MatrixColumns[c], 8, 56);
+        label->setGeometry(left, label->y(), width, label->height());
+        for (int box = 0; box < AccessBoxCount; ++box) {
+            if (BoxCells[box].column == c)
+                m_accessBoxes[box]->setGeometry(left + width / 2 - 8, 40 + BoxCells[box].row * 28,
+                                                20, 21);
+        }
+        left += width;
+    }
 }
 
 void TUsersForm::registerTexts()
@@ -268,6 +319,8 @@ void TUsersForm::registerTexts()
                 tabCaption->setText(text);
                 TImageTab* tab = m_tabs->tab(number);
                 tab->resize(tab->sizeHint().width(), tab->height());
+                // The strip places the next tab after the new width.
+                tab->updateGeometry();
             });
     }
     for (QLabel* label : findChildren<QLabel*>(QStringLiteral("caption")))
@@ -278,12 +331,15 @@ void TUsersForm::registerTexts()
         .skinnedButton(m_addButton)
         .skinnedButton(m_deleteButton)
         .messages({ProfileTitle, RightsTitle, UserDataTitle, PasswordCaption, NewPasswordCaption,
-                   DeleteUserQuestion, ChangePasswordQuestion})
+                   DeleteUserQuestion, ChangePasswordQuestion, KeepNewUserQuestion,
+                   administrator_guard_messages::LastAdministrator})
         .onLanguageChange(this, [this] {
             m_passwordLabel->setText(Locales().TranslateMessage(
                 m_passwordBox->isHidden() ? PasswordCaption : NewPasswordCaption));
             setGridTitles();
+            fitCaptions();
         });
+    fitCaptions();
 }
 
 void TUsersForm::setGridTitles()
@@ -338,6 +394,16 @@ void TUsersForm::bindWorkers(Dataset* workers)
         if (!m_passwordBox->isHidden())
             closePasswordBox();
     });
+    // The last full administrator stays one: a refused change is said and not written.
+    new TAdministratorGuard(
+        *workers,
+        [this](const QString& reason) { m_questions->ask(reason, MessageKind::Warning, OkButton); },
+        this);
+    // Unticking "Активний" of the last administrator is refused at once, not at the next post.
+    connect(m_active, &QCheckBox::clicked, this, [this] {
+        if (m_workers && TakesAwayLastAdministrator(*m_workers, false))
+            RunReported(*m_questions, failures::Save, [this] { m_workers->post(); });
+    });
     LoadAccessMatrix();
 }
 
@@ -363,8 +429,13 @@ void TUsersForm::accessBoxClicked(int box)
         ticks[i] = m_accessBoxes[i]->isChecked();
     ticks = ApplyAccessClick(ticks, box, ticks[box]);
     showTicks(ticks);
-    const QScopedValueRollback saving(m_savingAccess, true);
-    StoreAccessTicks(*m_workers, ticks);
+    {
+        const QScopedValueRollback saving(m_savingAccess, true);
+        StoreAccessTicks(*m_workers, ticks);
+    }
+    // A refused change (the last administrator) shows the role the row keeps.
+    if (BitSetFromText(m_workers->text(QStringLiteral("userrole"))) != RoleFromTicks(ticks))
+        LoadAccessMatrix();
 }
 
 void TUsersForm::AddUser()
@@ -386,6 +457,10 @@ void TUsersForm::DeleteUser()
 {
     if (!m_workers || !m_workers->isOpen() || (m_workers->isEmpty() && !m_workers->isEditing()))
         return;
+    if (TakesAwayLastAdministrator(*m_workers, true)) {
+        m_questions->ask(TAdministratorGuard::Reason(), MessageKind::Warning, OkButton);
+        return;
+    }
     if (m_questions->ask(Locales().TranslateMessage(DeleteUserQuestion), MessageKind::Warning,
                          YesNoButtons) != MessageResult::Yes)
         return;
@@ -393,6 +468,36 @@ void TUsersForm::DeleteUser()
         m_workers->cancel();
     else
         m_workers->remove();
+}
+
+bool TUsersForm::ConfirmClose()
+{
+    if (!m_workers || !m_workers->isOpen() || m_workers->state() != DatasetState::Insert ||
+        PasswordIsSet(m_workers->text(QStringLiteral("hashpassword"))))
+        return true;
+    switch (m_questions->ask(Locales().TranslateMessage(KeepNewUserQuestion), MessageKind::Warning,
+                             YesNoButtons)) {
+    case MessageResult::Yes:
+        // On a failure the window stays open with the row, so that it can be corrected.
+        return RunReported(*m_questions, failures::Save, [this] { m_workers->post(); });
+    case MessageResult::No:
+        m_workers->cancel();
+        return true;
+    default:
+        // The question closed without an answer: the window stays with the new user.
+        return false;
+    }
+}
+
+void TUsersForm::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager: ask as the close button does. A close by the program (the
+    // logout) keeps a new row, which the logout posts with the rest.
+    if (event->spontaneous() && !ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TUsersForm::PasswordButtonClick()

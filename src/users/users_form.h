@@ -46,6 +46,10 @@ public:
     void AddUser();
     void DeleteUser();
     void PasswordButtonClick();
+    // Before the window closes: a new user whose password was never set is saved (a user who
+    // cannot log in until a password is set) or discarded as the user answers; false when the
+    // user cancels or the row cannot be saved, and the window stays open.
+    bool ConfirmClose();
     // Ticks each box of the matrix whose mask the current row's role holds.
     void LoadAccessMatrix();
 
@@ -63,10 +67,14 @@ public:
     // Box 1..7 of the access matrix by index 0..6.
     QCheckBox* accessBox(int index) const { return m_accessBoxes.at(index); }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QWidget* buildUserPage();
     QWidget* buildAccessPage();
     void registerTexts();
+    void fitCaptions();
     void setGridTitles();
     void accessBoxClicked(int box);
     void showTicks(const TAccessTicks& ticks);
@@ -76,6 +84,10 @@ private:
     TWindowChrome* m_chrome;
     TTabStrip* m_tabs = nullptr;
     QTableView* m_grid = nullptr;
+    QLabel* m_profileCaption = nullptr;
+    QLabel* m_userDataCaption = nullptr;
+    std::array<QLabel*, 3> m_matrixColumns{};
+    std::array<QLabel*, 3> m_matrixRows{};
     QLineEdit* m_login = nullptr;
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_memo = nullptr;

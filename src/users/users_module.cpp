@@ -2,7 +2,7 @@
 
 #include "data/data_module.h"
 #include "data/dataset.h"
-#include "data/string_hash.h"
+#include "users/password_change.h"
 #include "users/role_masks.h"
 
 namespace mendora {
@@ -42,7 +42,7 @@ void UsersModule::ensureAdministrator()
     users.setValue(QStringLiteral("rights"), 7);
     users.setValue(QStringLiteral("active"), QStringLiteral("True"));
     users.setValue(QStringLiteral("userrole"), roles::Administrator);
-    users.setValue(QStringLiteral("hashpassword"), PasswordHash(password));
+    WritePassword(users, password);
     users.post();
 }
 

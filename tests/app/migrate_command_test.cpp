@@ -157,3 +157,23 @@ TEST(MigrateCommand, AFailedStepShowsWhatWentBeforeAndTheServersError)
     EXPECT_TRUE(err.contains("Duplicate column name 'dateterm'")) << err.toStdString();
     EXPECT_EQ(db.connection().queryValue("SELECT majorversion FROM administration"), "0.9.0.0");
 }
+
+// The old desks record their own version; this program's is above every one of theirs.
+TEST(MigrateCommand, UpgradesADatabaseThatAnOldDeskRecorded)
+{
+    test::ScratchDatabase db(false);
+    test::MakeOldDatabase(db.connection(), "1.0.2.3");
+    db.connection().execute("ALTER TABLE workers CONVERT TO CHARACTER SET latin1");
+    db.connection().execute("INSERT INTO workers (login, rights) VALUES ('old', 16)");
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    EXPECT_EQ(RunMigrateCommand(db.params(), outStream, errStream), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains("1.0.2.3")) << out.toStdString();
+    EXPECT_TRUE(out.contains("workers.strongpasswordhash")) << out.toStdString();
+    EXPECT_EQ(db.connection().queryValue("SELECT userrole FROM workers WHERE login = 'old'"),
+              "262146");
+    EXPECT_EQ(db.connection().queryValue("SELECT majorversion FROM administration"),
+              FormatVersion(ProgramVersion()).toUtf8());
+}

@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
 #include "locale/locales.h"
+#include "locale/program_messages.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"
 #include "ui/custom_tab_control.h"
@@ -12,6 +13,7 @@
 #include "ui/scripted_questions.h"
 #include "ui/skin_button.h"
 #include "ui/skin_image.h"
+#include "ui/skin_palette.h"
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
 #include "ui/window_opener.h"
@@ -147,7 +149,34 @@ private Q_SLOTS:
     {
         TLocales& locales = Locales();
         QVERIFY(locales.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
+        // The status bar's connection text follows the language too (the program registers
+        // its messages at start).
+        RegisterProgramMessages(locales);
+        const QString host = db->params().host;
+        const auto statusLine = [this, &host](const QString& text) {
+            for (QLabel* label : form->findChildren<QLabel*>())
+                if (label->text() == text + host)
+                    return true;
+            return false;
+        };
+        QVERIFY(statusLine(QStringLiteral("З'єднанно з ")));
+        locales.SetLanguage(1049);
+        QVERIFY(statusLine(QStringLiteral("Соединено с ")));
+        // The order buttons hold their longest captions ("Ремонтировать") whole and do not
+        // overlap.
+        QCOMPARE(form->rowButton(TMainForm::StartButton)->text(), QStringLiteral("Ремонтировать"));
+        const QFontMetrics buttonFont(skin::ButtonFont());
+        int right = 0;
+        for (int i = 0; i < TMainForm::RowButtonCount; ++i) {
+            const QWidget* place = form->rowButton(i)->placeholder();
+            if (!form->rowButton(i)->isVisible())
+                continue;
+            QVERIFY(buttonFont.horizontalAdvance(form->rowButton(i)->text()) + 8 < place->width());
+            QVERIFY(place->x() >= right);
+            right = place->geometry().right();
+        }
         locales.SetLanguage(1033);
+        QVERIFY(statusLine(QStringLiteral("Connected to ")));
         QCOMPARE(form->orderGrid()->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("Doc."));
         QCOMPARE(form->rowButton(TMainForm::AcceptButton)->text(), QStringLiteral("Accept"));

@@ -1,6 +1,6 @@
 #include "app/desk_data.h"
-#include "data/string_hash.h"
 #include "support/test_server.h"
+#include "users/password_change.h"
 #include "users/session.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +56,14 @@ protected:
 
     QByteArray sql(const char* statement) { return db.connection().queryValue(statement); }
 
+    // How the password matches the stored hashes of the (only) user.
+    TPasswordMatch storedPassword(const QString& password)
+    {
+        return MatchPassword(QString::fromUtf8(sql("SELECT hashpassword FROM workers")),
+                             QString::fromUtf8(sql("SELECT strongpasswordhash FROM workers")),
+                             password);
+    }
+
     // One order (id 1) with two cycles, the second with a works row.
     void addOrder()
     {
@@ -88,8 +96,12 @@ TEST_F(DataModuleTest, AnEmptyWorkersTableGetsTheBuiltInAdministrator)
         EXPECT_EQ(desk.users.workers()->value(QStringLiteral("rights")).toInt(), 7);
         EXPECT_EQ(desk.users.workers()->value(QStringLiteral("userrole")).toInt(), 323584);
         EXPECT_EQ(desk.users.workers()->value(QStringLiteral("active")).toBool(), true);
-        EXPECT_EQ(desk.users.workers()->text(QStringLiteral("hashpassword")),
-                  QStringLiteral("255"));
+        // The empty password, kept as the strong hash alone.
+        EXPECT_EQ(desk.users.workers()->text(QStringLiteral("hashpassword")), QStringLiteral("*"));
+        EXPECT_EQ(MatchPassword(desk.users.workers()->text(QStringLiteral("hashpassword")),
+                                desk.users.workers()->text(QStringLiteral("strongpasswordhash")),
+                                ""),
+                  TPasswordMatch::Strong);
         EXPECT_EQ(events.statuses.value(0), QStringLiteral("З'єднанно з 127.0.0.1"));
     }
     db.connection().execute("UPDATE workers SET userrole = 1");
@@ -107,8 +119,8 @@ TEST_F(DataModuleTest, TheInitialAdministratorPasswordIsASetting)
     events.follow(desk);
     desk.users.initialAdministratorPassword = [] { return QStringLiteral("secret"); };
     desk.dm.Connect(db.params());
-    EXPECT_EQ(sql("SELECT hashpassword FROM workers"),
-              StringHash(QStringLiteral("SECRET")).toUtf8());
+    EXPECT_EQ(storedPassword("secret"), TPasswordMatch::Strong);
+    EXPECT_EQ(storedPassword(""), TPasswordMatch::None);
 }
 
 TEST_F(DataModuleTest, ADatabaseOfTheOldDesksGetsTheirBytes)
@@ -123,8 +135,7 @@ TEST_F(DataModuleTest, ADatabaseOfTheOldDesksGetsTheirBytes)
     desk.users.initialAdministratorPassword = [] { return QStringLiteral("пароль"); };
     desk.dm.Connect(db.params());
     EXPECT_EQ(desk.dm.connection().codec().kind(), TextKind::Windows1251InLatin1);
-    EXPECT_EQ(sql("SELECT hashpassword FROM workers"),
-              StringHash(QStringLiteral("ПАРОЛЬ")).toUtf8());
+    EXPECT_EQ(storedPassword(QStringLiteral("Пароль")), TPasswordMatch::Strong);
     desk.dm.OpenAfterLogin();
     EXPECT_EQ(ClientGroupName(desk.clients.groupCache(), 1, QString()), QStringLiteral("ВІП"));
     desk.orders.list()->append();

@@ -3,6 +3,7 @@
 #include "data/migrations.h"
 #include "support/old_database.h"
 #include "support/test_server.h"
+#include "users/login_check.h"
 
 #include <gtest/gtest.h>
 #include <QMap>
@@ -59,7 +60,7 @@ TEST(Migrations, OldDatabaseComesUpToDateAndASecondRunChangesNothing)
     const TSchemaUpgrade upgrade = UpgradeSchema(c, program);
     EXPECT_TRUE(upgrade.Allowed);
     EXPECT_TRUE(upgrade.VersionRecorded);
-    EXPECT_EQ(upgrade.Steps.size(), 9) << upgrade.Steps.join('\n').toStdString();
+    EXPECT_EQ(upgrade.Steps.size(), 10) << upgrade.Steps.join('\n').toStdString();
     EXPECT_EQ(recorded(c), "1.0.2.3");
 
     // The same columns with the same types as a new database (added ones come last).
@@ -179,4 +180,34 @@ TEST(Migrations, ColumnExistsComparesNamesCaseBlindAndTakesThemAsValues)
     other.connection().execute("ALTER TABLE workers DROP COLUMN memo");
     EXPECT_TRUE(ColumnExists(c, "workers", "memo"));
     EXPECT_FALSE(ColumnExists(other.connection(), "workers", "memo"));
+}
+
+// The old desks record their own version (1.0.2.3 and the like) and keep their texts as
+// Windows-1251 bytes in latin1 columns. This program's version is above every one of theirs,
+// so such a database is brought up to date, and its users log in as before.
+TEST(Migrations, AnOldDesksDatabaseIsBroughtUpToDateByThisProgram)
+{
+    test::ScratchDatabase db(false);
+    Connection& c = db.connection();
+    test::MakeOldDatabase(c, "1.0.2.3");
+    for (const char* table : {"maindatabase", "mobilefaults", "clientsnames", "workers"})
+        c.execute(QByteArray("ALTER TABLE ") + table + " CONVERT TO CHARACTER SET latin1");
+    ASSERT_EQ(c.detectTextKind(), TextKind::Windows1251InLatin1);
+    // "5461" is the old desks' hash of ABC; rights 1 is the administrator.
+    c.execute("INSERT INTO workers (name, login, hashpassword, rights, active)"
+              " VALUES (:name, :login, '5461', 1, 1)",
+              {{"name", QStringLiteral("Олена Ґудзь")}, {"login", QStringLiteral("олена")}});
+    c.execute("INSERT INTO maindatabase (docnum, datetherm) VALUES (7, '2024-03-01')");
+
+    EXPECT_TRUE(CheckSchemaVersion(c));
+    EXPECT_EQ(recorded(c), FormatVersion(ProgramVersion()).toUtf8());
+    EXPECT_EQ(c.queryValue("SELECT userrole FROM workers"), "323584");
+    EXPECT_EQ(c.queryValue("SELECT dateterm FROM maindatabase"), "2024-03-01");
+    EXPECT_TRUE(ColumnExists(c, "workers", "strongpasswordhash"));
+
+    const TLoginCheck check = CheckLogin(c, QStringLiteral("олена"), "abc");
+    ASSERT_TRUE(check.Allowed());
+    EXPECT_EQ(check.User.Name, QStringLiteral("Олена Ґудзь"));
+    EXPECT_TRUE(check.User.HasRole(0x4F000));
+    EXPECT_EQ(c.queryValue("SELECT hashpassword FROM workers"), "*");
 }

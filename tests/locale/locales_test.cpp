@@ -1,10 +1,12 @@
 #include "locale/locales.h"
+#include "locale/qt_translations.h"
 #include "locale/text_hash.h"
 #include "locale/windows1251.h"
 #include "locale_test_support.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <QCoreApplication>
 #include <QObject>
 
 using namespace mendora;
@@ -200,4 +202,18 @@ TEST(Locales, MessageTranslationFallsBack)
         locales->SetLanguageQuiet(c.lcid);
         EXPECT_EQ(locales->Translate(c.key), c.expected) << c.lcid;
     }
+}
+
+// A control is sized for the longest of its texts in every language, not the current one.
+TEST(Locales, AllTranslationsOfABaseText)
+{
+    auto locales =
+        catalogueFrom(R"(<LocalesSettings><localenames><t hash="6743"><n id="1058" name="abc"/>)"
+                      R"(<n id="1033" name="xyz"/><n id="1049" name="abcdef"/></t></localenames>)"
+                      R"(</LocalesSettings>)");
+    EXPECT_EQ(locales->AllTranslations(u"abc"), (QStringList{"abc", "xyz", "abcdef"}));
+    // The same whichever language is current; an unknown text is only itself.
+    locales->SetLanguage(English);
+    EXPECT_EQ(locales->AllTranslations(u"abc"), (QStringList{"abc", "xyz", "abcdef"}));
+    EXPECT_EQ(locales->AllTranslations(u"other"), QStringList{"other"});
 }

@@ -8,10 +8,10 @@ namespace mendora::test {
 
 // Turns the bare current schema back into the shape that the oldest desks created: no role
 // mask (only the rights bits), no card numbers, no date of the last SMS and the misspelt
-// deadline columns. A null version leaves `administration` without a row.
+// deadline columns, no strong password hash. A null version leaves `administration` without a row.
 inline void MakeOldDatabase(Connection& c, const QByteArray& recordedVersion)
 {
-    c.execute("ALTER TABLE workers DROP COLUMN userrole");
+    c.execute("ALTER TABLE workers DROP COLUMN userrole, DROP COLUMN strongpasswordhash");
     c.execute("ALTER TABLE clientsnames DROP COLUMN cardnumber");
     c.execute("ALTER TABLE maindatabase DROP COLUMN cardnumber, DROP COLUMN datelastsms,"
               " CHANGE COLUMN dateterm datetherm date NULL,"

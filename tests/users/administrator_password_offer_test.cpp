@@ -6,6 +6,7 @@
 #include "users/administrator_password_offer.h"
 #include "users/db_user.h"
 #include "users/login_check.h"
+#include "users/password_change.h"
 
 #include <gtest/gtest.h>
 #include <QQueue>
@@ -14,7 +15,7 @@ using namespace mendora;
 
 namespace {
 
-const TProgramVersion Program{1, 0, 2, 3};
+const TProgramVersion Program = ProgramVersion();
 
 struct OfferCase
 {
@@ -25,8 +26,8 @@ struct OfferCase
     QList<MessageResult> answers;
     QList<std::optional<QString>> typed; // what the password prompts get, in order
     bool stored;
-    QString hashAfter;
-    QStringList told; // texts of every question asked
+    QString passwordAfter; // the password that the stored hashes stand for afterwards
+    QStringList told;      // texts of every question asked
 };
 
 } // namespace
@@ -34,7 +35,7 @@ struct OfferCase
 TEST(AdministratorPasswordOffer, Cases)
 {
     namespace texts = administrator_password_messages;
-    const QString empty = StringHash(QString());
+    const QString empty;
     const QString offer = texts::NoPassword.toString();
     const QString mismatch = texts::Mismatch.toString();
     const QString saved = texts::Saved.toString();
@@ -46,7 +47,7 @@ TEST(AdministratorPasswordOffer, Cases)
          {MessageResult::Yes, MessageResult::Ok},
          {QStringLiteral("Ключ"), QStringLiteral("Ключ")},
          true,
-         StringHash(QStringLiteral("КЛЮЧ")),
+         QStringLiteral("ключ"),
          {offer, saved}},
         {"No leaves it empty", "admin", "255", {}, {MessageResult::No}, {}, false, empty, {offer}},
         {"mismatch changes nothing",
@@ -76,7 +77,7 @@ TEST(AdministratorPasswordOffer, Cases)
          false,
          empty,
          {offer}},
-        {"a password is set", "admin", "5461", {}, {}, {}, false, "5461", {}},
+        {"a password is set", "admin", "5461", {}, {}, {}, false, "abc", {}},
         {"the installation sets one",
          "admin",
          "255",
@@ -123,8 +124,13 @@ TEST(AdministratorPasswordOffer, Cases)
         }
         EXPECT_EQ(prompts.size(), qsizetype(c.typed.size()));
         EXPECT_TRUE(typed.isEmpty());
-        EXPECT_EQ(QString::fromUtf8(connection.queryValue("SELECT hashpassword FROM workers")),
-                  c.hashAfter);
+        // The login replaced the old hash by the strong one; the offer keeps it that way.
+        const auto hashes =
+            connection.queryRows("SELECT hashpassword, strongpasswordhash FROM workers");
+        EXPECT_EQ(hashes.value(0).value(0), StrongHashOnly.toString().toUtf8());
+        EXPECT_EQ(MatchPassword(QString::fromUtf8(hashes.value(0).value(0)),
+                                QString::fromUtf8(hashes.value(0).value(1)), c.passwordAfter),
+                  TPasswordMatch::Strong);
         EXPECT_EQ(questions.unansweredCount(), 0);
     }
 }

@@ -107,14 +107,12 @@ TEST(ConnectionAttempt, AFailureCarriesTheServersTextButNeverThePassword)
 TEST(ConnectionAttempt, RefusesSilentlyOrWithStatusFive)
 {
     const TConnectionRequest good{"localhost", "3306", "root", "k7vq", "servicecenter"};
-    std::vector<TConnectionRequest> silent(7, good);
+    std::vector<TConnectionRequest> silent(5, good);
     silent[0].Host.clear();
     silent[1].Port.clear();
     silent[2].User.clear();
     silent[3].Password.clear();
     silent[4].Database.clear();
-    silent[5].Port = "33o6";
-    silent[6].Port = "70000";
     for (const TConnectionRequest& request : silent) {
         TConnectionAttempt attempt;
         attempt.setClientLibrary(present());
@@ -122,6 +120,23 @@ TEST(ConnectionAttempt, RefusesSilentlyOrWithStatusFive)
         EXPECT_FALSE(attempt.start(request));
         EXPECT_FALSE(attempt.isRunning());
         EXPECT_TRUE(record.statuses.isEmpty());
+        EXPECT_TRUE(record.error.isEmpty());
+    }
+
+    // A port that is no port number is refused with the reason.
+    for (const char* port : {"33o6", "70000", "0", "-1", " "}) {
+        TConnectionRequest request = good;
+        request.Port = port;
+        TConnectionAttempt attempt;
+        attempt.setClientLibrary(present());
+        Record record(attempt);
+        EXPECT_FALSE(attempt.start(request));
+        EXPECT_FALSE(attempt.isRunning());
+        EXPECT_TRUE(record.statuses.isEmpty());
+        EXPECT_EQ(record.error,
+                  QStringLiteral("Невірний порт \"%1\": потрібне число від 1 до 65535").arg(port))
+            << port;
+        EXPECT_EQ(attempt.lastError(), record.error);
     }
 
     TConnectionAttempt attempt;
@@ -173,7 +188,39 @@ TEST(ConnectionAttempt, AClosedPortFailsWithTheClientLibrarysText)
         attempt.start({"127.0.0.1", QString::number(closedPort), "root", "k7vq", "servicecenter"}));
     ASSERT_TRUE(waitFor([&] { return record.finished == 1; }));
     EXPECT_TRUE(record.error.contains("Can't connect")) << record.error.toStdString();
+    // The network's reason in words, not only its number.
+    EXPECT_TRUE(record.error.endsWith("(111): Connection refused")) << record.error.toStdString();
     EXPECT_FALSE(record.error.contains("k7vq"));
+}
+
+TEST(ConnectionAttempt, TheNetworksReasonFollowsItsNumber)
+{
+    const struct
+    {
+        const char* message;
+        unsigned int code;
+        const char* text;
+        int systemError = 0; // found by asking the network itself
+    } cases[] = {
+        {"Can't connect to server on '127.0.0.1' (115)", 2002,
+         "Can't connect to server on '127.0.0.1' (111): Connection refused", 111},
+        {"Can't connect to server on '127.0.0.1' (111)", 2002,
+         "Can't connect to server on '127.0.0.1' (111): Connection refused"},
+        {"Can't connect to server on 'db' (110)", 2003,
+         "Can't connect to server on 'db' (110): Connection timed out"},
+        {"Unknown server host 'nohost.invalid' (-2)", 2005,
+         "Unknown server host 'nohost.invalid' (-2): Name or service not known"},
+        // The server's own refusals carry their words already.
+        {"Access denied for user 'x'@'localhost' (using password: YES)", 1045,
+         "Access denied for user 'x'@'localhost' (using password: YES)"},
+        {"Unknown database 'sc (1)'", 1049, "Unknown database 'sc (1)'"},
+        {"Can't connect to server on 'db' (0)", 2002, "Can't connect to server on 'db' (0)"},
+        {"Can't connect to server on 'db'", 2002, "Can't connect to server on 'db'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConnectionFailureText(c.message, c.code, c.systemError),
+                  QString::fromUtf8(c.text))
+            << c.message;
 }
 
 TEST(ClientLibrary, FindsTheLinkedLibraryAndNamesAMissingOne)

@@ -2,6 +2,7 @@
 #include "support/test_server.h"
 #include "users/login_check.h"
 #include "users/login_messages.h"
+#include "users/password_change.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,45 @@ TEST(LoginCheck, NothingHappensWithoutAConnection)
     const TLoginCheck check = CheckLogin(closed, "clerk", "abc", program);
     EXPECT_EQ(check.Outcome, TLoginOutcome::NotConnected);
     EXPECT_TRUE(check.Message().isEmpty());
+}
+
+// The old hash is a small number that anybody who reads `workers` can match at once: it is
+// verified once, at the user's next login, and replaced by the strong hash.
+TEST(LoginCheck, TheFirstLoginReplacesTheOldHashByAStrongOne)
+{
+    test::ScratchDatabase db(false);
+    Connection& c = db.connection();
+    addWorker(c, "clerk", "5461", true); // ABC
+    addWorker(c, "both", "5461", true);
+    c.execute("UPDATE workers SET strongpasswordhash = :strong WHERE login = 'both'",
+              {{"strong", StrongPasswordHash("xyz")}});
+    addWorker(c, "marker", "*", true);
+    const auto hashes = [&c](const char* login) {
+        const auto rows =
+            c.queryRows("SELECT hashpassword, strongpasswordhash FROM workers WHERE login = :login",
+                        {{"login", QString::fromLatin1(login)}});
+        return std::pair(QString::fromUtf8(rows.value(0).value(0)),
+                         QString::fromUtf8(rows.value(0).value(1)));
+    };
+
+    // A wrong password changes nothing.
+    EXPECT_EQ(CheckLogin(c, "clerk", "abd", program).Outcome, TLoginOutcome::WrongPassword);
+    EXPECT_EQ(hashes("clerk"), std::pair(QStringLiteral("5461"), QString()));
+
+    EXPECT_EQ(CheckLogin(c, "clerk", "abc", program).Outcome, TLoginOutcome::LoggedIn);
+    const auto [old, strong] = hashes("clerk");
+    EXPECT_EQ(old, StrongHashOnly.toString());
+    EXPECT_TRUE(strong.startsWith("$argon2id$")) << strong.toStdString();
+    // From now on the strong hash decides, still without regard to case.
+    EXPECT_EQ(CheckLogin(c, "clerk", "ABC", program).Outcome, TLoginOutcome::LoggedIn);
+    EXPECT_EQ(CheckLogin(c, "clerk", "abd", program).Outcome, TLoginOutcome::WrongPassword);
+    EXPECT_EQ(hashes("clerk").second, strong);
+
+    // With a strong hash the old one counts for nothing.
+    EXPECT_EQ(CheckLogin(c, "both", "abc", program).Outcome, TLoginOutcome::WrongPassword);
+    EXPECT_EQ(CheckLogin(c, "both", "XYZ", program).Outcome, TLoginOutcome::LoggedIn);
+    // The marker of a strong-only user matches no password, nor does a missing strong hash.
+    for (const char* typed : {"", "*", "0"})
+        EXPECT_EQ(CheckLogin(c, "marker", typed, program).Outcome, TLoginOutcome::WrongPassword)
+            << typed;
 }

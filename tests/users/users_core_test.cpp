@@ -163,7 +163,10 @@ TEST(PasswordChange, TheNewHashIsWhatLoginChecks)
 
     // An empty new password is a password: the user then logs in with an empty one.
     setPassword("never", "");
-    EXPECT_EQ(c.queryValue("SELECT hashpassword FROM workers WHERE login = 'never'"), "255");
+    // Only the strong hash is kept: the old column holds a marker that matches nothing.
+    EXPECT_EQ(c.queryValue("SELECT hashpassword FROM workers WHERE login = 'never'"), "*");
+    EXPECT_TRUE(c.queryValue("SELECT strongpasswordhash FROM workers WHERE login = 'never'")
+                    .startsWith("$argon2id$"));
     EXPECT_EQ(outcome("never", ""), TLoginOutcome::LoggedIn);
     EXPECT_EQ(outcome("never", "x"), TLoginOutcome::WrongPassword);
 

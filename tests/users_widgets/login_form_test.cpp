@@ -170,7 +170,10 @@ private Q_SLOTS:
         form.autoLogoutBox()->setChecked(false);
         QVERIFY(!form.idleTimeLabel()->isVisibleTo(&form));
         QCOMPARE(form.idleLogout().idleInterval(), 0);
-        QCOMPARE(form.autoLogoutBox()->palette().color(QPalette::WindowText), QColor(0x4E4E4E));
+        // Unticked, the caption is muted but stays readable on the window's dark blue.
+        const QColor off = form.autoLogoutBox()->palette().color(QPalette::WindowText);
+        QCOMPARE(off, QColor(0xC4CCDC));
+        QVERIFY(off.lightness() > 180);
     }
 
     void loginCases()
@@ -250,9 +253,9 @@ private Q_SLOTS:
                 QCOMPARE(question.text, testCase.message.toString());
                 QCOMPARE(question.kind, MessageKind::Error);
                 QCOMPARE(question.buttons, OkButton);
-                // The window stays as it was, with the password still typed.
+                // The window stays; the refused password is not left in its box.
                 QVERIFY(desk.form.isVisible());
-                QCOMPARE(desk.form.passwordBox()->text(), testCase.password);
+                QVERIFY2(desk.form.passwordBox()->text().isEmpty(), trace);
                 QCOMPARE(desk.form.loginBox()->text(), testCase.login);
             }
         }
@@ -434,17 +437,31 @@ private Q_SLOTS:
         QVERIFY2(form.statusLabel()->text().contains(QStringLiteral("127.0.0.1")),
                  qPrintable(form.statusLabel()->text()));
         QCOMPARE(form.statusLabel()->text(), form.lastConnectionError());
+        // The network's reason, not only the library's number.
+        QVERIFY2(form.statusLabel()->text().endsWith(QStringLiteral(": Connection refused")),
+                 qPrintable(form.statusLabel()->text()));
 
-        // An empty box or a port that is not a number: no attempt, no message.
+        // An empty box: no attempt, no message.
         const QString shown = form.statusLabel()->text();
-        for (QLineEdit* box : {form.portBox(), form.databaseBox()}) {
-            const QString kept = box->text();
-            box->setText(box == form.portBox() ? QStringLiteral("33o6") : QString());
-            form.StartConnect();
-            QVERIFY(!form.connectionAttempt().isRunning());
-            QCOMPARE(form.statusLabel()->text(), shown);
-            box->setText(kept);
-        }
+        const QString database = form.databaseBox()->text();
+        form.databaseBox()->clear();
+        form.StartConnect();
+        QVERIFY(!form.connectionAttempt().isRunning());
+        QCOMPARE(form.statusLabel()->text(), shown);
+        form.databaseBox()->setText(database);
+
+        // The port box takes digits only; a stored port that is no number is refused with
+        // the reason.
+        typeInto(form.portBox(), QStringLiteral("33o6"));
+        QCOMPARE(form.portBox()->text(), QStringLiteral("336"));
+        typeInto(form.portBox(), QStringLiteral("6553612"));
+        QCOMPARE(form.portBox()->text(), QStringLiteral("65536"));
+        form.portBox()->setText(QStringLiteral("33o6"));
+        form.StartConnect();
+        QVERIFY(!form.connectionAttempt().isRunning());
+        QCOMPARE(form.statusLabel()->text(),
+                 QStringLiteral("Невірний порт \"33o6\": потрібне число від 1 до 65535"));
+        QCOMPARE(form.lastConnectionError(), form.statusLabel()->text());
     }
 
     void theLanguageMenuTranslatesTheWindow()

@@ -7,8 +7,11 @@
 #include "ui/scripted_questions.h"
 #include "ui/skin_button.h"
 #include "ui/tab_strip.h"
+#include "ui/window_chrome.h"
+#include "users/administrator_guard.h"
 #include "users/db_user.h"
 #include "users/login_check.h"
+#include "users/password_change.h"
 #include "users/session.h"
 #include "users/users_form.h"
 
@@ -23,7 +26,7 @@ using namespace mendora;
 
 namespace {
 
-const TProgramVersion Program{1, 0, 2, 3};
+const TProgramVersion Program = ProgramVersion();
 
 // Ids of the users the fixture adds, with their roles.
 constexpr int AdminId = 1;
@@ -147,19 +150,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("role");
         QTest::addColumn<QList<bool>>("shown");
+        QTest::addColumn<bool>("refused"); // the last full administrator keeps his role
         // Box 3 takes the place of box 1 in the reception row; box 2 stays.
         QTest::newRow("all orders over personal")
             << ClerkId << 2 << QString::number(0x20001 | 0x10002)
-            << QList<bool>{false, true, true, false, false, false, false};
+            << QList<bool>{false, true, true, false, false, false, false} << false;
         QTest::newRow("full administrator alone")
             << ClerkId << 6 << QStringLiteral("323584")
-            << QList<bool>{false, false, false, false, false, false, true};
+            << QList<bool>{false, false, false, false, false, false, true} << false;
         QTest::newRow("an area role ends the full administrator")
-            << AdminId << 5 << QString::number(0x40002)
-            << QList<bool>{false, false, false, false, false, true, false};
+            << MixedId << 5 << QString::number(0x40002)
+            << QList<bool>{false, false, false, false, false, true, false} << false;
         QTest::newRow("unticking the last role stores 0")
-            << AdminId << 6 << QStringLiteral("0")
-            << QList<bool>{false, false, false, false, false, false, false};
+            << MixedId << 6 << QStringLiteral("0")
+            << QList<bool>{false, false, false, false, false, false, false} << false;
+        // The only full administrator: neither an area role nor unticking takes his role away.
+        QTest::newRow("the last administrator keeps his role (area role)")
+            << AdminId << 5 << QStringLiteral("323584")
+            << QList<bool>{false, false, false, false, false, false, true} << true;
+        QTest::newRow("the last administrator keeps his role (unticked)")
+            << AdminId << 6 << QStringLiteral("323584")
+            << QList<bool>{false, false, false, false, false, false, true} << true;
     }
 
     void aClickStoresTheRolesOfTheTickedBoxes()
@@ -168,11 +179,114 @@ private Q_SLOTS:
         QFETCH(int, box);
         QFETCH(QString, role);
         QFETCH(QList<bool>, shown);
+        QFETCH(bool, refused);
+        if (user == MixedId) // first an administrator, with another one left
+            db->connection().execute("UPDATE workers SET userrole = 323584 WHERE id = 3");
+        workers().refresh();
         goTo(user);
+        if (refused)
+            questions->answer(MessageResult::Ok);
         clickBox(box);
         QCOMPARE(stored(user, "userrole"), role);
         QCOMPARE(ticks(), shown);
         QCOMPARE(workers().state(), DatasetState::Browse);
+        QCOMPARE(questions->asked().size(), qsizetype(refused ? 1 : 0));
+        if (refused)
+            QCOMPARE(questions->asked().last().text, TAdministratorGuard::Reason());
+        QCOMPARE(questions->unansweredCount(), 0);
+    }
+
+    // The only active full administrator can be neither deleted (button or Ctrl+Delete) nor
+    // deactivated, or nobody could manage the users any more; with another one he can.
+    void theLastFullAdministratorStays()
+    {
+        CurrentUser().LoadFromRow({"1", "admin", "Адмін", "7", "323584"});
+        const QString reason = TAdministratorGuard::Reason();
+        QVERIFY(reason.contains(QStringLiteral("останній")));
+        goTo(AdminId);
+        questions->answer(MessageResult::Ok);
+        form->DeleteUser();
+        QCOMPARE(questions->asked().last().text, reason);
+
+        questions->answer(MessageResult::Ok).answer(MessageResult::Ok);
+        form->grid()->setFocus();
+        QTest::keyClick(form->grid(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(questions->asked().last().text, reason);
+        QCOMPARE(stored(AdminId, "login"), QStringLiteral("admin"));
+
+        // Unticking "Активний" is refused at once; a name typed meanwhile is kept.
+        QTest::keyClicks(form->nameEdit(), QStringLiteral("-1"));
+        questions->answer(MessageResult::Ok);
+        QTest::mouseClick(form->activeBox(), Qt::LeftButton, {}, QPoint(6, 10));
+        QCOMPARE(questions->asked().last().text, reason);
+        QCOMPARE(workers().state(), DatasetState::Browse);
+        QVERIFY(form->activeBox()->isChecked());
+        QCOMPARE(stored(AdminId, "active"), QStringLiteral("1"));
+        QCOMPARE(stored(AdminId, "name"), QStringLiteral("Адмін-1"));
+        QCOMPARE(questions->unansweredCount(), 0);
+
+        // An inactive administrator does not count as the other one.
+        db->connection().execute("UPDATE workers SET userrole = 323584, active = 0 WHERE id = 3");
+        workers().refresh();
+        goTo(AdminId);
+        questions->answer(MessageResult::Ok);
+        form->DeleteUser();
+        QCOMPARE(questions->asked().last().text, reason);
+
+        // With another active one, he may go.
+        db->connection().execute("UPDATE workers SET active = 1 WHERE id = 3");
+        workers().refresh();
+        goTo(AdminId);
+        QTest::mouseClick(form->activeBox(), Qt::LeftButton, {}, QPoint(6, 10));
+        workers().post();
+        QCOMPARE(stored(AdminId, "active"), QStringLiteral("0"));
+        // Now the other one is the last.
+        goTo(MixedId);
+        questions->answer(MessageResult::Ok);
+        form->DeleteUser();
+        QCOMPARE(questions->asked().last().text, reason);
+        QCOMPARE(stored(MixedId, "login"), QStringLiteral("mixed"));
+        QCOMPARE(questions->unansweredCount(), 0);
+    }
+
+    // Closing the window with a new user whose password was never set asks what to do with
+    // him: Так saves him (he cannot log in until a password is set), Ні discards him, and
+    // closing the question without an answer keeps the window open.
+    void closingWithANewUserWithoutPasswordAsks()
+    {
+        const auto addAndClose = [this](MessageResult answer) {
+            form->show();
+            form->AddUser();
+            QTest::keyClicks(form->loginEdit(), QStringLiteral("newbie"));
+            questions->answer(answer);
+            Q_EMIT form->findChild<TTitleStrip*>()->closeClicked();
+            const Question& asked = questions->asked().last();
+            if (asked.kind != MessageKind::Warning || asked.buttons != YesNoButtons ||
+                !asked.text.contains(QStringLiteral("пароля")))
+                return QStringLiteral("asked: ") + asked.text;
+            return QString::fromUtf8(
+                db->connection().queryValue("SELECT COUNT(*) FROM workers WHERE login = 'newbie'"));
+        };
+        QCOMPARE(addAndClose(MessageResult::Cancel), QStringLiteral("0"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(workers().state(), DatasetState::Insert);
+        workers().cancel();
+
+        QCOMPARE(addAndClose(MessageResult::No), QStringLiteral("0"));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(workers().state(), DatasetState::Browse);
+
+        QCOMPARE(addAndClose(MessageResult::Yes), QStringLiteral("1"));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(logIn("newbie", ""), TLoginOutcome::WrongPassword);
+        QCOMPARE(questions->unansweredCount(), 0);
+
+        // A user with a password, or no new user at all: nothing to ask.
+        const qsizetype asked = questions->asked().size();
+        form->show();
+        Q_EMIT form->findChild<TTitleStrip*>()->closeClicked();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(questions->asked().size(), asked);
     }
 
     void thePasswordButtonSetsThePasswordInTwoClicks()
@@ -197,7 +311,9 @@ private Q_SLOTS:
 
         questions->answer(MessageResult::Yes);
         click(form->passwordButton());
-        QCOMPARE(stored(ClerkId, "hashpassword"), StringHash(QStringLiteral("СЕКРЕТ")));
+        // The strong hash alone is kept; the old column holds a marker that matches nothing.
+        QCOMPARE(stored(ClerkId, "hashpassword"), StrongHashOnly.toString());
+        QVERIFY(stored(ClerkId, "strongpasswordhash").startsWith("$argon2id$"));
         QVERIFY(form->passwordBox()->isHidden());
         QVERIFY(form->passwordBox()->text().isEmpty());
         QCOMPARE(form->passwordLabel()->text(), QStringLiteral("Пароль"));
@@ -207,8 +323,35 @@ private Q_SLOTS:
         click(form->passwordButton());
         questions->answer(MessageResult::Yes);
         click(form->passwordButton());
-        QCOMPARE(stored(ClerkId, "hashpassword"), QStringLiteral("255"));
         QCOMPARE(logIn("clerk", ""), TLoginOutcome::LoggedIn);
+        QCOMPARE(logIn("clerk", QStringLiteral("секрет")), TLoginOutcome::WrongPassword);
+    }
+
+    // A save the server refuses is told in the window, as what failed and the server's reason,
+    // and the row stays in edit to be corrected or given up; nothing else is blocked by it.
+    void aRefusedSaveIsToldAndTheRowStays()
+    {
+        click(form->addButton());
+        workers().setValue(QStringLiteral("name"), QString(300, u'Я'));
+        questions->answer(MessageResult::Yes).answer(MessageResult::Ok);
+        click(form->passwordButton());
+        const Question told = questions->asked().last();
+        QCOMPARE(told.kind, MessageKind::Error);
+        QVERIFY2(told.text.startsWith(QStringLiteral("Не вдалося зберегти зміни.\n")),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(QStringLiteral("name")), qPrintable(told.text));
+        QCOMPARE(workers().state(), DatasetState::Insert);
+        QCOMPARE(db->connection().queryValue("SELECT COUNT(*) FROM workers"), QByteArray("3"));
+
+        // Corrected, it saves.
+        workers().setValue(QStringLiteral("name"), QStringLiteral("Новий"));
+        questions->answer(MessageResult::Yes);
+        click(form->passwordButton());
+        QCOMPARE(workers().state(), DatasetState::Browse);
+        QCOMPARE(db->connection().queryValue(QStringLiteral("SELECT COUNT(*) FROM workers WHERE "
+                                                            "name = :name"),
+                                             {{QStringLiteral("name"), QStringLiteral("Новий")}}),
+                 QByteArray("1"));
     }
 
     void anyPostOfAUserClosesThePasswordBox()
@@ -307,7 +450,18 @@ private Q_SLOTS:
         QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("User details"));
         QCOMPARE(form->passwordLabel()->text(), QStringLiteral("Password"));
         QCOMPARE(form->activeBox()->text(), QStringLiteral("Active"));
-        locales.SetLanguage(1058);
+        // No language cuts a caption, and the tabs stand side by side.
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        for (const int lcid : {1049, 1033, 1058}) {
+            locales.SetLanguage(lcid);
+            QCoreApplication::processEvents();
+            for (QLabel* label : form->findChildren<QLabel*>(QStringLiteral("caption")))
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(label->text()));
+            QVERIFY(form->tabs()->tab(TUsersForm::AccessTab)->x() >=
+                    form->tabs()->tab(TUsersForm::UserTab)->geometry().right());
+        }
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Права доступу"));
     }
 };

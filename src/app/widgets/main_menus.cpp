@@ -25,6 +25,9 @@ const QList<MenuRow>& MainMenuRows()
         {M::File, u"", u"Користувачі", roles::Administrator, u"UsersForm",
          [](WindowContext& context) -> QWidget* {
              auto* form = new TUsersForm;
+             // Its questions (a new user without a password, the last administrator) in the
+             // program's message dialog.
+             form->setQuestions(&context.questions);
              form->bindWorkers(context.data.users.workers());
              return form;
          }},

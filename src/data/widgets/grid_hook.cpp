@@ -1,5 +1,6 @@
 #include "data/widgets/grid_hook.h"
 
+#include "data/database_error.h"
 #include "data/dataset.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
@@ -45,8 +46,14 @@ void GridHook::deleteRow()
     if (m_questions->ask(Locales().TranslateMessage(messages::DeleteRecordQuestion),
                          MessageKind::Confirmation, OkCancelButtons) != MessageResult::Ok)
         return;
-    if (m_dataset && m_dataset->isOpen() && !m_dataset->isEmpty())
+    if (!m_dataset || !m_dataset->isOpen() || m_dataset->isEmpty())
+        return;
+    try {
         m_dataset->remove();
+    } catch (const DatabaseError& error) {
+        // A refused delete (the server's, or a rule of the window's data) is said here.
+        m_questions->ask(error.message(), MessageKind::Error, OkButton);
+    }
 }
 
 void GridHook::wheel(int delta)
