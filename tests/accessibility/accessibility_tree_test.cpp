@@ -22,6 +22,7 @@
 #include "data/widgets/db_memo.h"
 #include "locale/locales.h"
 #include "support/test_server.h"
+#include "support/type_letter.h"
 #include "ui/date_form.h"
 #include "ui/image_tab.h"
 #include "ui/list_box_form.h"
@@ -55,15 +56,7 @@ using namespace mendora;
 
 namespace {
 
-// Types a letter of any alphabet (QTest::keyClick takes Latin-1 keys only), as the keyboard
-// sends it: the upper-case key code, and the letter as text unless Alt is held.
-void typeLetter(QWidget* widget, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const auto key = Qt::Key(letter.toUpper().unicode());
-    const QString text = modifiers & Qt::AltModifier ? QString() : QString(letter.toLower());
-    QTest::sendKeyEvent(QTest::Press, widget, key, text, modifiers);
-    QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
-}
+using test::typeLetter;
 
 const TDBUser::TRow Administrator{"1", "admin", "Адмін", "0", "323584"};
 

@@ -1,3 +1,4 @@
+#include "support/type_letter.h"
 #include "ui/custom_tab_control.h"
 #include "ui/image_tab.h"
 #include "ui/menu_caption.h"
@@ -16,15 +17,7 @@ using namespace mendora;
 
 namespace {
 
-// Types a letter of any alphabet (QTest::keyClick takes Latin-1 keys only), as the keyboard
-// sends it: the upper-case key code, and the letter as text unless Alt is held.
-void typeLetter(QWidget* widget, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const auto key = Qt::Key(letter.toUpper().unicode());
-    const QString text = modifiers & Qt::AltModifier ? QString() : QString(letter.toLower());
-    QTest::sendKeyEvent(QTest::Press, widget, key, text, modifiers);
-    QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
-}
+using test::typeLetter;
 
 // A window with a strip of three pages, each holding a box, and a box outside the pages.
 struct StripWindow

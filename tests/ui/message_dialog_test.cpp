@@ -1,4 +1,5 @@
 #include "locale/locales.h"
+#include "support/type_letter.h"
 #include "ui/message_dialog.h"
 #include "ui/message_text.h"
 #include "ui/skin_button.h"
@@ -17,15 +18,7 @@ using namespace mendora;
 
 namespace {
 
-// Types a letter of any alphabet (QTest::keyClick takes Latin-1 keys only), as the keyboard
-// sends it: the upper-case key code, and the letter as text unless Alt is held.
-void typeLetter(QWidget* widget, QChar letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const auto key = Qt::Key(letter.toUpper().unicode());
-    const QString text = modifiers & Qt::AltModifier ? QString() : QString(letter.toLower());
-    QTest::sendKeyEvent(QTest::Press, widget, key, text, modifiers);
-    QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
-}
+using test::typeLetter;
 
 // Runs `step` once the dialog's modal loop is running. A step that fails or leaves the
 // dialog open ends the loop, so that a fault shows as a failure rather than a hang.
