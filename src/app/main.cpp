@@ -1,3 +1,4 @@
+#include "app/backup_command.h"
 #include "app/command_line.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
@@ -88,6 +89,10 @@ int migrate(const CommandLine& options)
         err << error << Qt::endl;
         return 1;
     }
+    if (!options.backupFile.isEmpty())
+        return RunBackupCommand(*target, options.backupFile, out, err);
+    if (!options.restoreFile.isEmpty())
+        return RunRestoreCommand(*target, options.restoreFile, options.replaceExisting, out, err);
     return RunMigrateCommand(*target, out, err);
 }
 
@@ -227,7 +232,7 @@ int main(int argc, char* argv[])
         QTextStream(stdout) << "Mendora " MENDORA_VERSION_TEXT << Qt::endl;
         return 0;
     }
-    if (options.migrate) {
+    if (options.migrate || !options.backupFile.isEmpty() || !options.restoreFile.isEmpty()) {
         QCoreApplication application(argc, argv);
         return migrate(options);
     }
