@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/migrate_command.h"
 #include "app/quit_on_signals.h"
+#include "backup/automatic_backup.h"
 #include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
 #include "data/database_error.h"
@@ -201,6 +202,10 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     const int code = QApplication::exec();
 
     loginForm.Disconnect();
+    if (embedded && embedded->ownsInstance() && serverOfThisRun) {
+        QTextStream log(stderr);
+        RunAutomaticBackup(*serverOfThisRun, AutomaticBackups::keepSetting(store), log);
+    }
     const TLoginSettings typed = loginForm.loginSettings();
     const bool saved = SaveSettings(store, ApplicationSettings(), Locales(), typed,
                                     !serverOfThisRun || !sameConnection(typed, shownSettings));

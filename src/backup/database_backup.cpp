@@ -141,6 +141,8 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
     if (!out.open(QIODevice::WriteOnly))
         throw BackupError(
             QStringLiteral("Не вдалося створити файл %1: %2").arg(file, out.errorString()));
+    // The copy holds the shop's clients and the users' password hashes.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     GzipWriter packed(out);
     packed.write(FormatBackupHeader(header));
 
