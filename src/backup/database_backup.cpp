@@ -197,6 +197,15 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
     return header;
 }
 
+bool DatabaseExists(const ConnectionParams& server, const QString& name)
+{
+    ConnectionParams params = server;
+    params.database.clear();
+    Connection admin;
+    admin.open(params);
+    return databaseExists(admin, name);
+}
+
 TBackupHeader ReadBackupHeader(const QString& file)
 {
     QFile in(file);

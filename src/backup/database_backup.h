@@ -54,6 +54,9 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
                                const TRestoreOptions& options, const TBackupProgress& progress = {},
                                const TProgramVersion& program = ProgramVersion());
 
+// Whether the server that `server` reaches has a database of this name.
+bool DatabaseExists(const ConnectionParams& server, const QString& name);
+
 // Reads only the header of a backup file (to show it before a restore); throws BackupError.
 TBackupHeader ReadBackupHeader(const QString& file);
 
