@@ -22,12 +22,15 @@ Connection& admin()
     return connection;
 }
 
-QStringList databases()
+// The databases whose names contain `part`: the target of a restore and the temporary ones
+// named after it (other tests make and drop databases of their own meanwhile).
+QStringList databases(const QString& part)
 {
     QStringList names;
     for (const auto& row : admin().queryRows("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"
                                              " ORDER BY SCHEMA_NAME"))
-        names << QString::fromUtf8(row.value(0));
+        if (QString::fromUtf8(row.value(0)).contains(part))
+            names << QString::fromUtf8(row.value(0));
     return names;
 }
 
@@ -57,7 +60,7 @@ struct DroppedAfterwards
 QString restoredName()
 {
     static int counter = 0;
-    return QStringLiteral("r%1_%2").arg(getpid()).arg(counter++);
+    return QStringLiteral("r%1_%2_t").arg(getpid()).arg(counter++);
 }
 
 void seedOrders(Connection& c)
@@ -151,8 +154,7 @@ TEST(Backup, RoundTripGivesEqualChecksumsForEveryTable)
     EXPECT_EQ(original.size(), 17);
     EXPECT_EQ(checksums(restored.name), original);
     // No temporary database is left behind.
-    for (const QString& name : databases())
-        EXPECT_FALSE(name.contains("_restore_")) << name.toStdString();
+    EXPECT_EQ(databases(restored.name), QStringList{restored.name});
 }
 
 TEST(Backup, OldDeskDatabaseKeepsItsBytesAndIsBroughtUpToDate)
@@ -208,7 +210,7 @@ TEST(Backup, RestoreRefusesAnExistingDatabaseUnlessConfirmedTwice)
     const QString file = dir.filePath("copy.mbk");
     BackupDatabase(source.params(), file);
     const auto before = checksums(existing.name());
-    const QStringList databasesBefore = databases();
+    const QStringList databasesBefore{existing.name()};
 
     try {
         RestoreDatabase(test::serverParams(), file, into(existing.name()));
@@ -218,13 +220,13 @@ TEST(Backup, RestoreRefusesAnExistingDatabaseUnlessConfirmedTwice)
         EXPECT_TRUE(error.message().contains("вже існує")) << error.what();
     }
     EXPECT_EQ(checksums(existing.name()), before);
-    EXPECT_EQ(databases(), databasesBefore);
+    EXPECT_EQ(databases(existing.name()), databasesBefore);
 
     const TRestoreResult result =
         RestoreDatabase(test::serverParams(), file, into(existing.name(), true));
     EXPECT_TRUE(result.Replaced);
     EXPECT_EQ(checksums(existing.name()), checksums(source.name()));
-    EXPECT_EQ(databases(), databasesBefore);
+    EXPECT_EQ(databases(existing.name()), databasesBefore);
 }
 
 TEST(Backup, ADamagedOrForeignFileChangesNothing)
@@ -266,7 +268,6 @@ TEST(Backup, ADamagedOrForeignFileChangesNothing)
          "не є резервною копією Mendora"},
         {"empty file", "", "не є резервною копією Mendora"},
     };
-    const QStringList databasesBefore = databases();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir.filePath("bad.mbk");
@@ -279,7 +280,7 @@ TEST(Backup, ADamagedOrForeignFileChangesNothing)
         } catch (const BackupError& error) {
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.reason))) << error.what();
         }
-        EXPECT_EQ(databases(), databasesBefore);
+        EXPECT_EQ(databases(target), QStringList());
     }
 }
 
@@ -294,10 +295,10 @@ TEST(Backup, CancelLeavesNoFileAndNoDatabase)
     EXPECT_FALSE(QFile::exists(file));
 
     BackupDatabase(source.params(), file);
-    const QStringList databasesBefore = databases();
+    const QString target = restoredName();
     int calls = 0;
-    EXPECT_THROW(RestoreDatabase(test::serverParams(), file, into(restoredName()),
+    EXPECT_THROW(RestoreDatabase(test::serverParams(), file, into(target),
                                  [&](qint64, qint64, const QString&) { return ++calls < 2; }),
                  BackupCancelled);
-    EXPECT_EQ(databases(), databasesBefore);
+    EXPECT_EQ(databases(target), QStringList());
 }
