@@ -107,6 +107,7 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
     header.Database = params.database;
     header.Created = QDateTime::currentDateTimeUtc();
     qint64 total = 0;
+    bool transactional = true;
     {
         Connection connection;
         connection.open(params);
@@ -124,6 +125,15 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
             header.CharacterSet = QString::fromUtf8(rows.first().value(0));
             header.Collation = QString::fromUtf8(rows.first().value(1));
         }
+        // --single-transaction gives one snapshot of transactional tables only; older
+        // databases may still hold MyISAM ones, which are then read under a read lock.
+        transactional =
+            connection
+                .queryValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES"
+                                           " WHERE TABLE_SCHEMA = :db AND"
+                                           " TABLE_TYPE = 'BASE TABLE' AND ENGINE <> 'InnoDB'"),
+                            {{QStringLiteral("db"), params.database}})
+                .toLongLong() == 0;
         total =
             connection
                 .queryValue(QStringLiteral("SELECT COALESCE(SUM(DATA_LENGTH), 0) FROM"
@@ -149,7 +159,8 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
     DumpTools tools(params);
     QProcess dump;
     dump.start(program_, tools.connectionArguments() +
-                             QStringList{QStringLiteral("--single-transaction"),
+                             QStringList{transactional ? QStringLiteral("--single-transaction")
+                                                       : QStringLiteral("--lock-tables"),
                                          QStringLiteral("--quick"), QStringLiteral("--hex-blob"),
                                          QStringLiteral("--routines"), QStringLiteral("--triggers"),
                                          QStringLiteral("--"), params.database});

@@ -157,6 +157,19 @@ TEST(Backup, RoundTripGivesEqualChecksumsForEveryTable)
     EXPECT_EQ(databases(restored.name), QStringList{restored.name});
 }
 
+TEST(Backup, MyIsamTablesOfOldDatabasesRoundTripToo)
+{
+    test::ScratchDatabase db;
+    seedOrders(db.connection());
+    db.connection().execute("ALTER TABLE maindatabase ENGINE = MyISAM");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("myisam.mbk");
+    BackupDatabase(db.params(), file);
+    DroppedAfterwards restored{restoredName()};
+    RestoreDatabase(test::serverParams(), file, into(restored.name));
+    EXPECT_EQ(checksums(restored.name), checksums(db.name()));
+}
+
 TEST(Backup, OldDeskDatabaseKeepsItsBytesAndIsBroughtUpToDate)
 {
     test::ScratchDatabase db(false);
