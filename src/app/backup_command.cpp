@@ -30,7 +30,9 @@ TBackupProgress printedProgress(QTextStream& out)
 
 QString place(const ConnectionParams& target)
 {
-    return target.host + u':' + QString::number(target.port) + u'/' + target.database;
+    const QString server =
+        target.socket.isEmpty() ? target.host + u':' + QString::number(target.port) : target.socket;
+    return server + u'/' + target.database;
 }
 
 } // namespace

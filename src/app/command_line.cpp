@@ -24,6 +24,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
         const bool takesValue =
             argument == QLatin1String("--host") || argument == QLatin1String("--port") ||
             argument == QLatin1String("--user") || argument == QLatin1String("--database") ||
+            argument == QLatin1String("--socket") ||
             argument == QLatin1String("--import-imei-prefixes") ||
             argument == QLatin1String("--backup") || argument == QLatin1String("--restore");
         if (!takesValue) {
@@ -54,6 +55,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
         } else if (argument == QLatin1String("--user")) {
             server.user = value;
             result.overrides.User = value;
+        } else if (argument == QLatin1String("--socket")) {
+            server.socket = value;
+            result.overrides.Socket = value;
         } else if (argument == QLatin1String("--database")) {
             server.database = value;
             result.overrides.Database = value;

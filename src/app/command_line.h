@@ -14,6 +14,8 @@ struct TServerOverrides
     std::optional<quint16> Port;
     std::optional<QString> User;
     std::optional<QString> Database;
+    // A unix socket of the server, instead of host and port.
+    std::optional<QString> Socket = std::nullopt;
 };
 
 // What the command line asks of the program.
@@ -37,7 +39,7 @@ struct CommandLine
     QString error;
 };
 
-// Reads --host, --port, --user, --database, --import-imei-prefixes, --migrate, --backup,
+// Reads --host, --port, --socket, --user, --database, --import-imei-prefixes, --migrate, --backup,
 // --restore, --replace-existing and --version. The
 // password of a named server comes from the environment variable MENDORA_DB_PASSWORD, never from
 // the command line, where other users could read it.

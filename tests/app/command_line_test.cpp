@@ -62,6 +62,9 @@ TEST(CommandLine, BackupAndRestoreTakeAFileAndTheRestoreANewDatabase)
     EXPECT_EQ(restore.restoreFile, "a.mbk");
     EXPECT_EQ(restore.overrides.Database, "sc2");
     EXPECT_TRUE(restore.replaceExisting);
+    EXPECT_EQ(parseCommandLine({"mendora", "--backup", "a", "--socket", "/run/db.sock"}, {})
+                  .overrides.Socket,
+              "/run/db.sock");
 
     for (const QStringList& wrong :
          {QStringList{"mendora", "--restore", "a.mbk"}, QStringList{"mendora", "--backup"},

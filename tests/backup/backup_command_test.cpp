@@ -91,5 +91,16 @@ TEST(BackupCommand, BacksUpAndRestoresWithoutAWindow)
     EXPECT_TRUE(denied.err.contains("Access denied")) << denied.err.toStdString();
     for (const ProgramRun& run : {backup, restore, again, denied})
         EXPECT_FALSE((run.out + run.err).contains(password));
+
+    // Through the server's socket as its administrator (as for the private instance): the
+    // second confirmation replaces the database.
+    const ConnectionParams local = test::serverParams();
+    const ProgramRun replaced =
+        runProgram(home.path(),
+                   {"--restore", file, "--database", target, "--replace-existing", "--socket",
+                    local.socket, "--user", local.user},
+                   "");
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.out.contains("замість попередньої")) << replaced.out.toStdString();
     account.admin().execute("DROP DATABASE IF EXISTS `" + target.toUtf8() + '`');
 }
