@@ -17,10 +17,16 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
             result.migrate = true;
             continue;
         }
+        if (argument == QLatin1String("--replace-existing")) {
+            result.replaceExisting = true;
+            continue;
+        }
         const bool takesValue =
             argument == QLatin1String("--host") || argument == QLatin1String("--port") ||
             argument == QLatin1String("--user") || argument == QLatin1String("--database") ||
-            argument == QLatin1String("--import-imei-prefixes");
+            argument == QLatin1String("--socket") ||
+            argument == QLatin1String("--import-imei-prefixes") ||
+            argument == QLatin1String("--backup") || argument == QLatin1String("--restore");
         if (!takesValue) {
             result.error = QStringLiteral("Unknown option: %1").arg(argument);
             return result;
@@ -34,6 +40,14 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
             result.imeiPrefixFile = value;
             continue;
         }
+        if (argument == QLatin1String("--backup")) {
+            result.backupFile = value;
+            continue;
+        }
+        if (argument == QLatin1String("--restore")) {
+            result.restoreFile = value;
+            continue;
+        }
         named = true;
         if (argument == QLatin1String("--host")) {
             server.host = value;
@@ -41,6 +55,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
         } else if (argument == QLatin1String("--user")) {
             server.user = value;
             result.overrides.User = value;
+        } else if (argument == QLatin1String("--socket")) {
+            server.socket = value;
+            result.overrides.Socket = value;
         } else if (argument == QLatin1String("--database")) {
             server.database = value;
             result.overrides.Database = value;
@@ -54,6 +71,19 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& passwo
             server.port = static_cast<quint16>(port);
             result.overrides.Port = server.port;
         }
+    }
+    if (!result.backupFile.isEmpty() && !result.restoreFile.isEmpty()) {
+        result.error = QStringLiteral("--backup and --restore cannot be given together");
+        return result;
+    }
+    if (!result.restoreFile.isEmpty() && !result.overrides.Database) {
+        result.error =
+            QStringLiteral("--restore needs --database NAME: the new database to create");
+        return result;
+    }
+    if (result.replaceExisting && result.restoreFile.isEmpty()) {
+        result.error = QStringLiteral("--replace-existing is only for --restore");
+        return result;
     }
     if (named) {
         server.password = passwordFromEnvironment;

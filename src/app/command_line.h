@@ -14,6 +14,8 @@ struct TServerOverrides
     std::optional<quint16> Port;
     std::optional<QString> User;
     std::optional<QString> Database;
+    // A unix socket of the server, instead of host and port.
+    std::optional<QString> Socket = std::nullopt;
 };
 
 // What the command line asks of the program.
@@ -28,10 +30,17 @@ struct CommandLine
     QString imeiPrefixFile;
     // Bring the database of the stored connection settings up to date, without a window.
     bool migrate = false;
+    // Write a backup of the database of the stored connection settings into this file.
+    QString backupFile;
+    // Load this backup into the new database named by --database.
+    QString restoreFile;
+    // The second confirmation for --restore: the named database exists and is replaced.
+    bool replaceExisting = false;
     QString error;
 };
 
-// Reads --host, --port, --user, --database, --import-imei-prefixes, --migrate and --version. The
+// Reads --host, --port, --socket, --user, --database, --import-imei-prefixes, --migrate, --backup,
+// --restore, --replace-existing and --version. The
 // password of a named server comes from the environment variable MENDORA_DB_PASSWORD, never from
 // the command line, where other users could read it.
 CommandLine parseCommandLine(const QStringList& arguments, const QString& passwordFromEnvironment);

@@ -1,8 +1,10 @@
+#include "app/backup_command.h"
 #include "app/command_line.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
 #include "app/migrate_command.h"
 #include "app/quit_on_signals.h"
+#include "backup/automatic_backup.h"
 #include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
 #include "data/database_error.h"
@@ -89,6 +91,10 @@ int migrate(const CommandLine& options)
         err << error << Qt::endl;
         return 1;
     }
+    if (!options.backupFile.isEmpty())
+        return RunBackupCommand(*target, options.backupFile, out, err);
+    if (!options.restoreFile.isEmpty())
+        return RunRestoreCommand(*target, options.restoreFile, options.replaceExisting, out, err);
     return RunMigrateCommand(*target, out, err);
 }
 
@@ -200,6 +206,10 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     const int code = QApplication::exec();
 
     loginForm.Disconnect();
+    if (embedded && embedded->ownsInstance() && serverOfThisRun) {
+        QTextStream log(stderr);
+        RunAutomaticBackup(*serverOfThisRun, AutomaticBackups::keepSetting(store), log);
+    }
     const TLoginSettings typed = loginForm.loginSettings();
     const bool saved = SaveSettings(store, ApplicationSettings(), Locales(), typed,
                                     !serverOfThisRun || !sameConnection(typed, shownSettings));
@@ -231,7 +241,7 @@ int main(int argc, char* argv[])
         QTextStream(stdout) << "Mendora " MENDORA_VERSION_TEXT << Qt::endl;
         return 0;
     }
-    if (options.migrate) {
+    if (options.migrate || !options.backupFile.isEmpty() || !options.restoreFile.isEmpty()) {
         QCoreApplication application(argc, argv);
         return migrate(options);
     }

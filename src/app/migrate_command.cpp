@@ -16,6 +16,7 @@ std::optional<ConnectionParams> MigrationTarget(const TLoginSettings& stored,
     params.user = overrides.User.value_or(stored.User);
     params.database = overrides.Database.value_or(stored.Database);
     params.password = password.value_or(stored.Password);
+    params.socket = overrides.Socket.value_or(QString());
     if (overrides.Port) {
         params.port = *overrides.Port;
     } else {

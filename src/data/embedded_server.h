@@ -37,6 +37,8 @@ public:
     void stop();
 
     bool isRunning() const;
+    // True while this process owns the instance (and stops it at exit).
+    bool ownsInstance() const { return m_lock != nullptr; }
     QString baseDir() const { return m_baseDir; }
     QString socketPath() const;
     quint16 port() const { return m_port; }

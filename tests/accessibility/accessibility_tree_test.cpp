@@ -33,6 +33,7 @@
 #include "ui/skin_image.h"
 #include "ui/tab_strip.h"
 #include "ui/window_chrome.h"
+#include "ui/window_opener.h"
 #include "users/db_user.h"
 #include "users/login_form.h"
 #include "users/session.h"
@@ -258,6 +259,8 @@ class AccessibilityTreeTest : public QObject
                  return menus;
              }},
             {"users", [this] { return show(usersForm.get()); }},
+            {"backup",
+             [this] { return show(mainForm->windows()->window(QStringLiteral("BackupForm"))); }},
             {"fault picker",
              [this] {
                  mainForm->faultsForm()->ShowAt(QPoint(40, 40));
@@ -365,7 +368,7 @@ private Q_SLOTS:
     void everyControlOfEveryWindowHasARoleAndAName()
     {
         QFETCH(int, window);
-        const WindowCase& entry = windows().at(window);
+        const WindowCase entry = windows().at(window);
         QWidget* shown = entry.open();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QStringList faults = faultsOf(shown);
@@ -519,13 +522,14 @@ private Q_SLOTS:
         typeLetter(grid, QChar(0x414), Qt::AltModifier); // Д
         QVERIFY(shown(mainForm->documentsMenu()));
 
-        // F10, Down past the disabled "Склад" to "Профіль", Right into it, past the disabled
-        // statistics to "Вихід з профілю", Enter.
+        // F10, Down past the other windows and the disabled "Склад" to "Профіль", Right into it,
+        // past the disabled statistics to "Вихід з профілю", Enter.
         QSignalSpy logOut(mainForm.get(), &TMainForm::logOutRequested);
         QTest::keyClick(grid, Qt::Key_F10);
         QCOMPARE(file->activeAction()->text(), QStringLiteral("Користувачі"));
-        QTest::keyClick(file, Qt::Key_Down);
-        QVERIFY(file->activeAction()->menu());
+        for (int step = 0; step < file->actions().size() && !file->activeAction()->menu(); ++step)
+            QTest::keyClick(file, Qt::Key_Down);
+        QCOMPARE(file->activeAction()->text(), QStringLiteral("Профіль"));
         QTest::keyClick(file, Qt::Key_Right);
         QMenu* profile = file->activeAction()->menu();
         QTRY_VERIFY(profile->isVisible());

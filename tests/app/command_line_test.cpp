@@ -48,3 +48,29 @@ TEST(CommandLine, MigrateKeepsTheNamedValuesApartFromTheStoredOnes)
     EXPECT_FALSE(options.overrides.User.has_value());
     EXPECT_FALSE(parseCommandLine({"mendora"}, {}).migrate);
 }
+
+TEST(CommandLine, BackupAndRestoreTakeAFileAndTheRestoreANewDatabase)
+{
+    const CommandLine backup = parseCommandLine({"mendora", "--backup", "/tmp/shop.mbk"}, {});
+    EXPECT_TRUE(backup.error.isEmpty());
+    EXPECT_EQ(backup.backupFile, "/tmp/shop.mbk");
+    EXPECT_FALSE(backup.server) << "the stored settings stay the base";
+
+    const CommandLine restore = parseCommandLine(
+        {"mendora", "--restore", "a.mbk", "--database", "sc2", "--replace-existing"}, {});
+    EXPECT_TRUE(restore.error.isEmpty()) << restore.error.toStdString();
+    EXPECT_EQ(restore.restoreFile, "a.mbk");
+    EXPECT_EQ(restore.overrides.Database, "sc2");
+    EXPECT_TRUE(restore.replaceExisting);
+    EXPECT_EQ(parseCommandLine({"mendora", "--backup", "a", "--socket", "/run/db.sock"}, {})
+                  .overrides.Socket,
+              "/run/db.sock");
+
+    for (const QStringList& wrong :
+         {QStringList{"mendora", "--restore", "a.mbk"}, QStringList{"mendora", "--backup"},
+          QStringList{"mendora", "--backup", "a", "--restore", "b", "--database", "x"},
+          QStringList{"mendora", "--replace-existing", "--database", "x"}}) {
+        SCOPED_TRACE(wrong.join(' ').toStdString());
+        EXPECT_FALSE(parseCommandLine(wrong, {}).error.isEmpty());
+    }
+}

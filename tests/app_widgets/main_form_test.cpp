@@ -334,7 +334,7 @@ private Q_SLOTS:
             return texts;
         };
         QCOMPARE(items(form->fileMenu()),
-                 (QStringList{"Користувачі", "Склад", "Профіль", "Закрити"}));
+                 (QStringList{"Користувачі", "Резервна копія…", "Склад", "Профіль", "Закрити"}));
         QCOMPARE(items(form->documentsMenu()),
                  (QStringList{"Документ про прийом", "Гарантія на работу", "Акт виконаних робіт",
                               "Звіти", "Статистика"}));
@@ -347,8 +347,11 @@ private Q_SLOTS:
         form->documentsMenu()->actions().at(0)->trigger();
 
         QVERIFY(form->fileMenu()->actions().at(0)->isVisible());
+        QVERIFY(form->fileMenu()->actions().at(1)->isVisible());
         logIn(Technician);
         QVERIFY(!form->fileMenu()->actions().at(0)->isVisible());
+        // The backup window is for administrators only.
+        QVERIFY(!form->fileMenu()->actions().at(1)->isVisible());
 
         QCOMPARE(items(form->arrowMenu(TMainForm::AcceptArrow)),
                  (QStringList{"Прийняти новий телефон клієнта", "Узгодити вартість ремонту"}));
@@ -357,7 +360,12 @@ private Q_SLOTS:
 
         // "Вихід з профілю" asks the login to log out.
         QSignalSpy logOut(form.get(), &TMainForm::logOutRequested);
-        form->fileMenu()->actions().at(2)->menu()->actions().at(1)->trigger();
+        QMenu* profile = nullptr;
+        for (QAction* action : form->fileMenu()->actions())
+            if (action->text() == QStringLiteral("Профіль"))
+                profile = action->menu();
+        QVERIFY(profile);
+        profile->actions().at(1)->trigger();
         QCOMPARE(logOut.count(), 1);
     }
 

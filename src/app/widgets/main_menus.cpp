@@ -1,6 +1,7 @@
 #include "app/widgets/main_menus.h"
 
 #include "app/desk_data.h"
+#include "backup/backup_form.h"
 #include "locale/text_registration.h"
 #include "ui/window_opener.h"
 #include "users/role_masks.h"
@@ -30,6 +31,11 @@ const QList<MenuRow>& MainMenuRows()
              form->setQuestions(&context.questions);
              form->bindWorkers(context.data.users.workers());
              return form;
+         }},
+        {M::File, u"", u"Резервна копія…", roles::Administrator, u"BackupForm",
+         [](WindowContext& context) -> QWidget* {
+             return new TBackupForm([&dm = context.data.dm] { return dm.connection().params(); },
+                                    context.questions);
          }},
         {M::File, u"", u"Склад"},
         {M::File, u"Профіль", u"Стастика"},

@@ -1,0 +1,378 @@
+#include "database_backup.h"
+
+#include "backup/dump_tools.h"
+#include "data/connection.h"
+#include "data/database_error.h"
+#include "data/migrations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace mendora {
+
+namespace {
+
+constexpr qsizetype TailSize = 256;
+constexpr qint64 PendingInputLimit = 8 * 1024 * 1024;
+
+QString processError(QProcess& process, const QString& what)
+{
+    const QString text = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("%1 завершився аварійно%2")
+            .arg(what, text.isEmpty() ? QString() : QStringLiteral(": ") + text);
+    return QStringLiteral("%1: %2").arg(
+        what, text.isEmpty() ? QStringLiteral("код виходу %1").arg(process.exitCode()) : text);
+}
+
+void stopProcess(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
+}
+
+void keepTail(QByteArray& tail, const QByteArray& chunk)
+{
+    tail += chunk.right(TailSize);
+    if (tail.size() > TailSize)
+        tail.remove(0, tail.size() - TailSize);
+}
+
+// A character set or collation name from a header, or nothing when it is not a plain name.
+QByteArray plainName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    return plain.match(name).hasMatch() ? name.toLatin1() : QByteArray();
+}
+
+QByteArray createDatabaseSql(const QString& name, const TBackupHeader& header)
+{
+    QByteArray sql = "CREATE DATABASE " + QuoteIdentifier(name);
+    if (const QByteArray charset = plainName(header.CharacterSet); !charset.isEmpty())
+        sql += " CHARACTER SET " + charset;
+    if (const QByteArray collation = plainName(header.Collation); !collation.isEmpty())
+        sql += " COLLATE " + collation;
+    return sql;
+}
+
+bool databaseExists(Connection& admin, const QString& name)
+{
+    return !admin
+                .queryValue(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"
+                                           " WHERE SCHEMA_NAME = :name"),
+                            {{QStringLiteral("name"), name}})
+                .isNull();
+}
+
+QStringList tablesOf(Connection& admin, const QString& database, const char* type)
+{
+    QStringList names;
+    const auto rows = admin.queryRows(
+        QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES"
+                       " WHERE TABLE_SCHEMA = :db AND TABLE_TYPE = :type ORDER BY TABLE_NAME"),
+        {{QStringLiteral("db"), database}, {QStringLiteral("type"), QString::fromLatin1(type)}});
+    for (const auto& row : rows)
+        names << QString::fromUtf8(row.value(0));
+    return names;
+}
+
+QString uniqueName(const QString& base, const char* kind)
+{
+    // Starts with a letter, so that the loading client cannot take it for an option.
+    return QStringLiteral("mendora_%1_%2_%3")
+        .arg(QString::fromLatin1(kind))
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+        .arg(base.left(40));
+}
+
+void report(const TBackupProgress& progress, qint64 done, qint64 total, const QString& stage)
+{
+    if (progress && !progress(done, total, stage))
+        throw BackupCancelled();
+}
+
+} // namespace
+
+TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file,
+                             const TBackupProgress& progress, const TProgramVersion& program)
+{
+    TBackupHeader header;
+    header.ProgramVersion = FormatVersion(program);
+    header.Database = params.database;
+    header.Created = QDateTime::currentDateTimeUtc();
+    qint64 total = 0;
+    bool transactional = true;
+    {
+        Connection connection;
+        connection.open(params);
+        try {
+            header.DatabaseVersion = QString::fromUtf8(
+                connection.queryValue("SELECT majorversion FROM administration LIMIT 1"));
+        } catch (const DatabaseError&) {
+            // A database without the table has no recorded version.
+        }
+        const auto rows = connection.queryRows(
+            QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME"
+                           " FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :name"),
+            {{QStringLiteral("name"), params.database}});
+        if (!rows.isEmpty()) {
+            header.CharacterSet = QString::fromUtf8(rows.first().value(0));
+            header.Collation = QString::fromUtf8(rows.first().value(1));
+        }
+        // --single-transaction gives one snapshot of transactional tables only; older
+        // databases may still hold MyISAM ones, which are then read under a read lock.
+        transactional =
+            connection
+                .queryValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES"
+                                           " WHERE TABLE_SCHEMA = :db AND"
+                                           " TABLE_TYPE = 'BASE TABLE' AND ENGINE <> 'InnoDB'"),
+                            {{QStringLiteral("db"), params.database}})
+                .toLongLong() == 0;
+        total =
+            connection
+                .queryValue(QStringLiteral("SELECT COALESCE(SUM(DATA_LENGTH), 0) FROM"
+                                           " information_schema.TABLES WHERE TABLE_SCHEMA = :db"),
+                            {{QStringLiteral("db"), params.database}})
+                .toLongLong();
+    }
+
+    const QString program_ = DumpTools::dumpProgram();
+    if (program_.isEmpty())
+        throw BackupError(QStringLiteral(
+            "Програму mariadb-dump не знайдено; встановіть клієнт MariaDB (mariadb-client)"));
+
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw BackupError(
+            QStringLiteral("Не вдалося створити файл %1: %2").arg(file, out.errorString()));
+    // The copy holds the shop's clients and the users' password hashes.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    GzipWriter packed(out);
+    packed.write(FormatBackupHeader(header));
+
+    DumpTools tools(params);
+    QProcess dump;
+    dump.start(program_, tools.connectionArguments() +
+                             QStringList{transactional ? QStringLiteral("--single-transaction")
+                                                       : QStringLiteral("--lock-tables"),
+                                         QStringLiteral("--quick"), QStringLiteral("--hex-blob"),
+                                         QStringLiteral("--routines"), QStringLiteral("--triggers"),
+                                         QStringLiteral("--"), params.database});
+    if (!dump.waitForStarted(-1))
+        throw BackupError(
+            QStringLiteral("Не вдалося запустити %1: %2").arg(program_, dump.errorString()));
+
+    const QString stage = QStringLiteral("Копіювання бази даних");
+    qint64 done = 0;
+    QByteArray tail;
+    try {
+        report(progress, 0, total, stage);
+        for (;;) {
+            const QByteArray chunk = dump.readAllStandardOutput();
+            if (chunk.isEmpty()) {
+                if (dump.state() == QProcess::NotRunning)
+                    break;
+                dump.waitForReadyRead(200);
+                continue;
+            }
+            packed.write(chunk);
+            keepTail(tail, chunk);
+            done += chunk.size();
+            report(progress, done, total, stage);
+        }
+    } catch (...) {
+        stopProcess(dump);
+        out.cancelWriting();
+        throw;
+    }
+    dump.waitForFinished(-1);
+    if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
+        out.cancelWriting();
+        throw BackupError(processError(dump, QStringLiteral("mariadb-dump")));
+    }
+    if (!tail.contains("-- Dump completed")) {
+        out.cancelWriting();
+        throw BackupError(QStringLiteral("mariadb-dump не дописав копію до кінця"));
+    }
+    packed.write(QByteArray("\n") + BackupEndLine + '\n');
+    packed.finish();
+    if (!out.commit())
+        throw BackupError(
+            QStringLiteral("Не вдалося записати файл %1: %2").arg(file, out.errorString()));
+    return header;
+}
+
+bool DatabaseExists(const ConnectionParams& server, const QString& name)
+{
+    ConnectionParams params = server;
+    params.database.clear();
+    Connection admin;
+    admin.open(params);
+    return databaseExists(admin, name);
+}
+
+TBackupHeader ReadBackupHeader(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw BackupError(
+            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(file, in.errorString()));
+    if (!in.peek(2).startsWith("\x1f\x8b"))
+        throw BackupError(QStringLiteral("Файл не є резервною копією Mendora"));
+    GzipReader reader(in);
+    QByteArray start;
+    while (start.size() < 4096 && !reader.atEnd() && !start.contains("\n--\n"))
+        start += reader.read(4096 - start.size());
+    return ParseBackupHeader(start);
+}
+
+TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& file,
+                               const TRestoreOptions& options, const TBackupProgress& progress,
+                               const TProgramVersion& program)
+{
+    const QString target = options.Database;
+    if (target.isEmpty() || target.size() > 64)
+        throw BackupError(QStringLiteral("Невірна назва бази даних: \"%1\"").arg(target));
+
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw BackupError(
+            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(file, in.errorString()));
+    if (!in.peek(2).startsWith("\x1f\x8b"))
+        throw BackupError(QStringLiteral("Файл не є резервною копією Mendora"));
+    const qint64 fileSize = in.size();
+    GzipReader reader(in);
+    QByteArray start;
+    while (start.size() < 4096 && !reader.atEnd() && !start.contains("\n--\n"))
+        start += reader.read(4096 - start.size());
+    qsizetype headerLength = 0;
+    TRestoreResult result;
+    result.Header = ParseBackupHeader(start, &headerLength);
+    if (!result.Header.DatabaseVersion.isEmpty() &&
+        CompareVersions(ParseVersion(result.Header.DatabaseVersion), program) > 0)
+        throw BackupError(QStringLiteral("Копію зроблено з бази даних новішої версії (%1), ніж "
+                                         "ця програма (%2)")
+                              .arg(result.Header.DatabaseVersion, FormatVersion(program)));
+
+    const QString client = DumpTools::clientProgram();
+    if (client.isEmpty())
+        throw BackupError(QStringLiteral(
+            "Програму mariadb не знайдено; встановіть клієнт MariaDB (mariadb-client)"));
+
+    ConnectionParams adminParams = server;
+    adminParams.database.clear();
+    Connection admin;
+    admin.open(adminParams);
+    result.Replaced = databaseExists(admin, target);
+    if (result.Replaced && !options.ReplaceExisting)
+        throw BackupError(
+            QStringLiteral("База даних \"%1\" вже існує; копію відновлюють лише в нову базу даних")
+                .arg(target));
+
+    const QString temporary = uniqueName(target, "restore");
+    admin.execute(createDatabaseSql(temporary, result.Header));
+    DumpTools tools(adminParams);
+    QProcess loader;
+    try {
+        loader.setProcessChannelMode(QProcess::SeparateChannels);
+        loader.start(client, tools.connectionArguments() +
+                                 // Statements for any other database are skipped.
+                                 QStringList{QStringLiteral("--one-database"), temporary});
+        if (!loader.waitForStarted(-1))
+            throw BackupError(
+                QStringLiteral("Не вдалося запустити %1: %2").arg(client, loader.errorString()));
+
+        const QString stage = QStringLiteral("Завантаження копії");
+        QByteArray tail;
+        QByteArray chunk = start.mid(headerLength);
+        for (;;) {
+            if (!chunk.isEmpty()) {
+                keepTail(tail, chunk);
+                loader.write(chunk);
+                while (loader.bytesToWrite() > PendingInputLimit &&
+                       loader.state() == QProcess::Running)
+                    loader.waitForBytesWritten(200);
+                if (loader.state() != QProcess::Running)
+                    throw BackupError(processError(loader, QStringLiteral("mariadb")));
+            }
+            report(progress, reader.packedBytesRead(), fileSize, stage);
+            if (reader.atEnd())
+                break;
+            chunk = reader.read();
+        }
+        if (!tail.endsWith(QByteArray(BackupEndLine) + '\n'))
+            throw BackupError(QStringLiteral("Файл обрізано: його кінця немає"));
+        loader.closeWriteChannel();
+        loader.waitForFinished(-1);
+        if (loader.exitStatus() != QProcess::NormalExit || loader.exitCode() != 0)
+            throw BackupError(processError(loader, QStringLiteral("mariadb")));
+
+        {
+            ConnectionParams restoredParams = adminParams;
+            restoredParams.database = temporary;
+            Connection restored;
+            restored.open(restoredParams);
+            const TSchemaUpgrade upgrade =
+                UpgradeSchema(restored, program, false, [&](const QString& step) {
+                    report(progress, fileSize, fileSize, step);
+                });
+            if (!upgrade.Allowed)
+                throw BackupError(QStringLiteral("Копію зроблено з бази даних новішої версії, "
+                                                 "ніж ця програма"));
+            result.MigrationSteps = upgrade.Steps;
+        }
+
+        // The last cancel point: from here on the move is one statement.
+        report(progress, fileSize, fileSize, QStringLiteral("Перенесення таблиць"));
+        if (!tablesOf(admin, temporary, "VIEW").isEmpty())
+            throw BackupError(QStringLiteral("Копія містить представлення (VIEW), яких Mendora "
+                                             "не переносить"));
+        QList<QByteArray> moves;
+        for (const QString& table : tablesOf(admin, temporary, "BASE TABLE"))
+            moves << QuoteIdentifier(temporary) + '.' + QuoteIdentifier(table) + " TO " +
+                         QuoteIdentifier(target) + '.' + QuoteIdentifier(table);
+        if (result.Replaced) {
+            const QString old = uniqueName(target, "old");
+            admin.execute(createDatabaseSql(old, {}));
+            QList<QByteArray> away;
+            for (const QString& table : tablesOf(admin, target, "BASE TABLE"))
+                away << QuoteIdentifier(target) + '.' + QuoteIdentifier(table) + " TO " +
+                            QuoteIdentifier(old) + '.' + QuoteIdentifier(table);
+            try {
+                if (!moves.isEmpty() || !away.isEmpty())
+                    admin.execute("RENAME TABLE " + (away + moves).join(", "));
+            } catch (...) {
+                admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(old));
+                throw;
+            }
+            admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(old));
+        } else {
+            admin.execute(createDatabaseSql(target, result.Header));
+            try {
+                if (!moves.isEmpty())
+                    admin.execute("RENAME TABLE " + moves.join(", "));
+            } catch (...) {
+                admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(target));
+                throw;
+            }
+        }
+        admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(temporary));
+    } catch (...) {
+        stopProcess(loader);
+        try {
+            admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(temporary));
+        } catch (const DatabaseError&) {
+            // The first error is the one to tell.
+        }
+        throw;
+    }
+    return result;
+}
+
+} // namespace mendora

@@ -1,0 +1,106 @@
+#include "data/connection.h"
+#include "support/test_server.h"
+
+#include <gtest/gtest.h>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+using namespace mendora;
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun runProgram(const QString& home, const QStringList& arguments, const QString& password)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", home + "/config");
+    environment.insert("XDG_DATA_HOME", home + "/data");
+    environment.insert("MENDORA_DB_PASSWORD", password);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MENDORA_PROGRAM), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// An administrator account over TCP with a password that an option file must carry intact.
+class AdministratorAccount
+{
+public:
+    explicit AdministratorAccount(const QString& password)
+        : m_name(QStringLiteral("bk%1").arg(getpid()).toUtf8())
+    {
+        m_admin.open(test::serverParams());
+        m_admin.execute("CREATE OR REPLACE USER '" + m_name + "'@'127.0.0.1' IDENTIFIED BY " +
+                        m_admin.quote(password.toUtf8()));
+        m_admin.execute("GRANT ALL ON *.* TO '" + m_name + "'@'127.0.0.1'");
+    }
+    ~AdministratorAccount() { m_admin.execute("DROP USER IF EXISTS '" + m_name + "'@'127.0.0.1'"); }
+    QString name() const { return QString::fromUtf8(m_name); }
+    Connection& admin() { return m_admin; }
+
+private:
+    QByteArray m_name;
+    Connection m_admin;
+};
+
+} // namespace
+
+TEST(BackupCommand, BacksUpAndRestoresWithoutAWindow)
+{
+    test::ScratchDatabase db;
+    db.connection().execute("INSERT INTO clientsnames (name) VALUES ('Клієнт')");
+    const QString password = "Pa\"ss\\w ord#1;'";
+    AdministratorAccount account(password);
+    QTemporaryDir home;
+    const QString file = home.filePath("shop.mbk");
+    const QStringList server{"--host", "127.0.0.1",
+                             "--port", QString::number(test::serverParams().port),
+                             "--user", account.name()};
+    const QString target = QStringLiteral("cli%1").arg(getpid());
+
+    const ProgramRun backup = runProgram(
+        home.path(), QStringList{"--backup", file, "--database", db.name()} + server, password);
+    EXPECT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+    EXPECT_TRUE(backup.out.contains("Резервну копію записано")) << backup.out.toStdString();
+
+    const QStringList restoreArguments =
+        QStringList{"--restore", file, "--database", target} + server;
+    const ProgramRun restore = runProgram(home.path(), restoreArguments, password);
+    EXPECT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    EXPECT_TRUE(restore.out.contains("Завантаження копії")) << restore.out.toStdString();
+    EXPECT_EQ(account.admin().queryValue("SELECT name FROM `" + target.toUtf8() + "`.clientsnames"),
+              "Клієнт");
+
+    const ProgramRun again = runProgram(home.path(), restoreArguments, password);
+    EXPECT_NE(again.exitCode, 0);
+    EXPECT_TRUE(again.err.contains("вже існує")) << again.err.toStdString();
+
+    const ProgramRun denied =
+        runProgram(home.path(), restoreArguments + QStringList{"--replace-existing"}, "wrong");
+    EXPECT_NE(denied.exitCode, 0);
+    EXPECT_TRUE(denied.err.contains("Access denied")) << denied.err.toStdString();
+    for (const ProgramRun& run : {backup, restore, again, denied})
+        EXPECT_FALSE((run.out + run.err).contains(password));
+
+    // Through the server's socket as its administrator (as for the private instance): the
+    // second confirmation replaces the database.
+    const ConnectionParams local = test::serverParams();
+    const ProgramRun replaced =
+        runProgram(home.path(),
+                   {"--restore", file, "--database", target, "--replace-existing", "--socket",
+                    local.socket, "--user", local.user},
+                   "");
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.out.contains("замість попередньої")) << replaced.out.toStdString();
+    account.admin().execute("DROP DATABASE IF EXISTS `" + target.toUtf8() + '`');
+}
