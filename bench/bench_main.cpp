@@ -12,6 +12,9 @@ namespace {
 class FigureReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Without colours, so that every figure line starts with its name.
+    FigureReporter() : ConsoleReporter(OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
