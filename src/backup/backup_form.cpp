@@ -214,32 +214,26 @@ void TBackupForm::StartRestore()
 
 void TBackupForm::StartWorkbookExport()
 {
-    if (!haveFile() || m_task->isRunning())
-        return;
-    const ConnectionParams server = m_server();
-    const QString file = m_file->text().trimmed();
-    const QString done = translated(ExportDone) + QStringLiteral(": ") + file;
-    setRunning(true);
-    m_task->start([server, file, done](const TBackupProgress& progress) {
-        Connection connection;
-        connection.open(server);
-        ExportWorkbook(connection, file, progress);
-        return done;
-    });
+    startExport(ExportWorkbook);
 }
 
 void TBackupForm::StartCsvExport()
 {
+    startExport(ExportCsvFolder);
+}
+
+void TBackupForm::startExport(Exporter exporter)
+{
     if (!haveFile() || m_task->isRunning())
         return;
     const ConnectionParams server = m_server();
-    const QString folder = m_file->text().trimmed();
-    const QString done = translated(ExportDone) + QStringLiteral(": ") + folder;
+    const QString target = m_file->text().trimmed();
+    const QString done = translated(ExportDone) + QStringLiteral(": ") + target;
     setRunning(true);
-    m_task->start([server, folder, done](const TBackupProgress& progress) {
+    m_task->start([server, target, done, exporter](const TBackupProgress& progress) {
         Connection connection;
         connection.open(server);
-        ExportCsvFolder(connection, folder, progress);
+        exporter(connection, target, progress);
         return done;
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/database_backup.h"
 #include "data/connection_params.h"
 
 #include <functional>
@@ -13,6 +14,7 @@ class QPushButton;
 namespace mendora {
 
 class BackupTask;
+class Connection;
 class QuestionService;
 
 // The administrators' window for the shop's own copies of its data: a backup of the desk's
@@ -51,6 +53,9 @@ private:
     void browse();
     bool haveFile();
     void setRunning(bool running);
+    // The workbook or the CSV folder of every table, into the chosen file or folder.
+    using Exporter = void (*)(Connection&, const QString&, const TBackupProgress&);
+    void startExport(Exporter exporter);
     void registerTexts();
 
     std::function<ConnectionParams()> m_server;

@@ -97,6 +97,25 @@ void report(const TBackupProgress& progress, qint64 done, qint64 total, const QS
         throw BackupCancelled();
 }
 
+// Opens a backup file for reading; anything that is not gzip is no backup of ours.
+void openBackupFile(QFile& in)
+{
+    if (!in.open(QIODevice::ReadOnly))
+        throw BackupError(
+            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(in.fileName(), in.errorString()));
+    if (!in.peek(2).startsWith("\x1f\x8b"))
+        throw BackupError(QStringLiteral("Файл не є резервною копією Mendora"));
+}
+
+// The start of a backup up to the end of its header (at most 4 KiB).
+QByteArray readHeaderStart(GzipReader& reader)
+{
+    QByteArray start;
+    while (start.size() < 4096 && !reader.atEnd() && !start.contains("\n--\n"))
+        start += reader.read(4096 - start.size());
+    return start;
+}
+
 } // namespace
 
 TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file,
@@ -220,15 +239,9 @@ bool DatabaseExists(const ConnectionParams& server, const QString& name)
 TBackupHeader ReadBackupHeader(const QString& file)
 {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw BackupError(
-            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(file, in.errorString()));
-    if (!in.peek(2).startsWith("\x1f\x8b"))
-        throw BackupError(QStringLiteral("Файл не є резервною копією Mendora"));
+    openBackupFile(in);
     GzipReader reader(in);
-    QByteArray start;
-    while (start.size() < 4096 && !reader.atEnd() && !start.contains("\n--\n"))
-        start += reader.read(4096 - start.size());
+    const QByteArray start = readHeaderStart(reader);
     return ParseBackupHeader(start);
 }
 
@@ -241,16 +254,10 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
         throw BackupError(QStringLiteral("Невірна назва бази даних: \"%1\"").arg(target));
 
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw BackupError(
-            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(file, in.errorString()));
-    if (!in.peek(2).startsWith("\x1f\x8b"))
-        throw BackupError(QStringLiteral("Файл не є резервною копією Mendora"));
+    openBackupFile(in);
     const qint64 fileSize = in.size();
     GzipReader reader(in);
-    QByteArray start;
-    while (start.size() < 4096 && !reader.atEnd() && !start.contains("\n--\n"))
-        start += reader.read(4096 - start.size());
+    const QByteArray start = readHeaderStart(reader);
     qsizetype headerLength = 0;
     TRestoreResult result;
     result.Header = ParseBackupHeader(start, &headerLength);

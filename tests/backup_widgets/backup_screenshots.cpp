@@ -5,6 +5,7 @@
 
 #include "backup/backup_form.h"
 #include "locale/locales.h"
+#include "support/review_languages.h"
 #include "support/widget_snapshot.h"
 #include "ui/scripted_questions.h"
 
@@ -26,18 +27,12 @@ int main(int argc, char** argv)
         return 1;
     ScriptedQuestions questions;
     TBackupForm form([] { return ConnectionParams(); }, questions);
-    bool saved = true;
-    const struct
-    {
-        int lcid;
-        const char* name;
-    } languages[] = {{1058, "uk"}, {1033, "en"}, {1049, "ru"}};
-    for (const auto& language : languages) {
-        Locales().SetLanguage(language.lcid);
+    const bool saved = test::ForEachReviewLanguage([&](const QString& suffix) {
         form.show();
-        saved &= test::SaveWidgetSnapshots(
-            form, folder, QStringLiteral("backup-") + QLatin1String(language.name));
+        const bool done =
+            test::SaveWidgetSnapshots(form, folder, QStringLiteral("backup") + suffix);
         form.hide();
-    }
+        return done;
+    });
     return saved ? 0 : 1;
 }

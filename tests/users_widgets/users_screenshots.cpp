@@ -4,6 +4,7 @@
 //     mendora_users_screenshots <folder>
 
 #include "locale/locales.h"
+#include "support/review_languages.h"
 #include "support/widget_snapshot.h"
 #include "ui/image_tab.h"
 #include "ui/tab_strip.h"
@@ -29,29 +30,23 @@ int main(int argc, char** argv)
         return 1;
     TLoginForm login;
     TUsersForm users;
-    bool saved = true;
-    const struct
-    {
-        int lcid;
-        const char* name;
-    } languages[] = {{1058, "uk"}, {1033, "en"}, {1049, "ru"}};
-    for (const auto& language : languages) {
-        Locales().SetLanguage(language.lcid);
-        const QString suffix = QStringLiteral("-") + QLatin1String(language.name);
+    const bool saved = test::ForEachReviewLanguage([&](const QString& suffix) {
+        bool done = true;
         login.show();
         for (const int tab : {101, 102}) {
             ActivateTab(login.findChild<TTabStrip*>()->tab(tab));
-            saved &= test::SaveWidgetSnapshots(login, folder,
-                                               QStringLiteral("login-%1").arg(tab) + suffix);
+            done &= test::SaveWidgetSnapshots(login, folder,
+                                              QStringLiteral("login-%1").arg(tab) + suffix);
         }
         login.hide();
         users.show();
         for (const int tab : {TUsersForm::UserTab, TUsersForm::AccessTab}) {
             ActivateTab(users.tabs()->tab(tab));
-            saved &= test::SaveWidgetSnapshots(users, folder,
-                                               QStringLiteral("users-%1").arg(tab) + suffix);
+            done &= test::SaveWidgetSnapshots(users, folder,
+                                              QStringLiteral("users-%1").arg(tab) + suffix);
         }
         users.hide();
-    }
+        return done;
+    });
     return saved ? 0 : 1;
 }
