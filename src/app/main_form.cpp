@@ -2,9 +2,12 @@
 
 #include "app/desk_data.h"
 #include "app/main_form_layout.h"
+#include "app/order_card_page.h"
+#include "app/order_list_page.h"
 #include "app/order_messages.h"
 #include "app/widgets/main_menus.h"
 #include "app/widgets/order_grid_delegate.h"
+#include "app/widgets/page_kit.h"
 #include "catalogues/catalog_tree_form.h"
 #include "clients/client_group_cache.h"
 #include "data/dataset.h"
@@ -57,33 +60,9 @@ constexpr QSize DesignedSize{1000, 680};
 constexpr int ButtonHeight = 23;
 constexpr int CaptionButtonWidth = 96;
 constexpr int ArrowWidth = 14;
-constexpr int ButtonRowHeight = 40;
-constexpr int TabHeight = 22;
-// The card's list panel, beside which the fault and work pickers open.
-constexpr int CardListPanelWidth = 464;
-// The description under a card list: its title row and text area.
-constexpr int DescriptionHeight = 110;
-constexpr int DescriptionTitleHeight = 22;
+constexpr int TabHeight = page_kit::TabHeight;
 // The technician list of "Назначити майстра".
 constexpr int TechnicianListWidth = 227;
-
-const QColor PageColour{0xF4, 0xF7, 0xFE};
-const QColor GridLineColour{0xD4, 0xDE, 0xF4};
-
-// The order grid's columns and titles, in order.
-struct GridColumn
-{
-    const char* field;
-    QStringView title;
-    int width;
-};
-const GridColumn OrderColumns[] = {
-    {"DocNum", u"Док.", 56},          {"visualstate", u"Статус", 58},
-    {"visualtherm", u"Термін", 56},   {"visualdaterecieve", u"Прийнято", 84},
-    {"visualimei", u"IMEI", 130},     {"devicename", u"Модель", 170},
-    {"visualclient", u"Клієнт", 200}, {"devicetype", u"Тип", 90},
-    {"visualnotify", u"Пов.", 76},
-};
 
 // Order buttons: caption and tag (the arrows carry none).
 struct RowButtonInfo
@@ -105,89 +84,6 @@ int rowButtonWidth(QStringView caption)
     return WidestCaptionWidth(QFontMetrics(skin::ButtonFont()), caption, 16, CaptionButtonWidth);
 }
 
-void fill(QWidget* widget, const QColor& colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-QTableView* makeGrid(QWidget* parent, bool titles)
-{
-    auto* grid = new QTableView(parent);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->horizontalHeader()->setVisible(titles);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->setAlternatingRowColors(true);
-    grid->setShowGrid(true);
-    grid->setFont(skin::MessageFont());
-    grid->setStyleSheet(
-        QStringLiteral("QTableView { background: #FFFFFF; alternate-background-color: #F1F5FD;"
-                       " gridline-color: %1; border: 1px solid #062056;"
-                       " selection-background-color: %2; selection-color: #FFFFFF; }"
-                       "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0,"
-                       " y2:1, stop:0 #1A4CB8, stop:1 #0B2E7E); color: #FFFFFF; border: none;"
-                       " border-right: 1px solid #195BF5; padding: 3px 4px; font-weight: bold; }")
-            .arg(GridLineColour.name(), skin::CurrentRow.name()));
-    return grid;
-}
-
-// Sizes the tabs of a panel to their captions, side by side in the order of their names.
-void fitTabs(QWidget* panel)
-{
-    QList<TImageTab*> tabs = panel->findChildren<TImageTab*>(Qt::FindDirectChildrenOnly);
-    std::sort(tabs.begin(), tabs.end(),
-              [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
-    int x = 0;
-    for (TImageTab* tab : tabs) {
-        tab->setGeometry(x, 0, tab->sizeHint().width() + 8, TabHeight);
-        x += tab->width() + 1;
-    }
-    panel->resize(x, TabHeight);
-}
-
-// A tab strip of the order list: a panel of image tabs named in order.
-TCustomTabControl* makeCustomTabs(QWidget* parent, const QString& name,
-                                  std::initializer_list<QStringView> captions, QPoint at)
-{
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    int index = 0;
-    for (const QStringView caption : captions) {
-        auto* tab = new TImageTab(caption.toString(), panel);
-        tab->setObjectName(
-            QStringLiteral("%1Tab%2").arg(name).arg(index++, 2, 10, QLatin1Char('0')));
-        tab->setCaptionColor(skin::InactiveCustomTabText);
-    }
-    panel->move(at);
-    fitTabs(panel);
-    return new TCustomTabControl(panel, &skin::ActiveTabImages(), &skin::InactiveTabImages());
-}
-
-QLabel* makeCaption(QWidget* parent, QStringView text, const QColor& colour, bool bold)
-{
-    auto* label = new QLabel(text.toString(), parent);
-    QFont font = skin::CaptionFont();
-    font.setBold(bold);
-    label->setFont(font);
-    setTextColour(label, colour);
-    label->adjustSize();
-    return label;
-}
-
 } // namespace
 
 TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
@@ -201,21 +97,22 @@ TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
     m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::Windows, false});
     RegisterProgramWindow(this);
     buildTitle();
-    m_faultsForm = new TFaultsForm(this);
-    m_worksForm = new TWorksForm(this);
     m_listBox = new TListBoxForm(this);
 
     m_pageArea = new QWidget(this);
     m_pageArea->setObjectName(QStringLiteral("PageArea"));
-    m_fileLabel = makeCaption(m_pageArea, u"Файл", Qt::white, true);
+    m_fileLabel = page_kit::MakeCaption(m_pageArea, u"Файл", Qt::white, true);
     m_fileLabel->setObjectName(QStringLiteral("FileLabel"));
     m_fileLabel->setCursor(Qt::PointingHandCursor);
     m_fileLabel->setGeometry(6, 0, m_fileLabel->width() + 12, TabHeight);
     m_pages = new QStackedWidget(m_pageArea);
     m_pageTabs = new TTabStrip(m_pages, m_pageArea);
     m_pageTabs->move(m_fileLabel->geometry().right() + 10, 0);
-    m_pageTabs->addTab(ListTab, QStringLiteral("База даних"), buildListPage());
-    m_pageTabs->addTab(CardTab, QStringLiteral("Телефон"), buildCardPage());
+    m_listPage = new TOrderListPage;
+    m_cardPage = new TOrderCardPage;
+    buildButtonRow(m_listPage->buttonRow());
+    m_pageTabs->addTab(ListTab, QStringLiteral("База даних"), m_listPage);
+    m_pageTabs->addTab(CardTab, QStringLiteral("Телефон"), m_cardPage);
     m_pageTabs->resize(m_pageTabs->sizeHint().width() + 40, TabHeight);
     connect(m_pageTabs, &TTabStrip::tabActivated, this, &TMainForm::pageActivated);
 
@@ -237,7 +134,7 @@ void TMainForm::buildTitle()
     m_userName = new QLabel(strip);
     m_userName->setObjectName(QStringLiteral("UserNameLabel"));
     m_userName->setFont(skin::CaptionFont());
-    setTextColour(m_userName, skin::AskText);
+    page_kit::SetTextColour(m_userName, skin::AskText);
     m_userName->setCursor(Qt::PointingHandCursor);
     m_userName->setToolTip(QString());
     const TSkinImageList* images = &skin::TitleStripImages();
@@ -258,118 +155,6 @@ void TMainForm::buildTitle()
     connect(m_restoreImage, &TSkinImage::clicked, this, &TMainForm::Restore);
     strip->installEventFilter(this);
     strip->titleLabel()->installEventFilter(this);
-}
-
-QWidget* TMainForm::buildListPage()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("ListPage"));
-    fill(page, PageColour);
-    m_stateTabs = makeCustomTabs(
-        page, QStringLiteral("State"),
-        {u"Всі", u"Прийняті", u"В ремонті", u"Завершені", u"Борг", u"Видані"}, QPoint(6, 6));
-    m_stateTabs->setIcon(4, 6);
-    m_stateTabs->setIcon(5, 4);
-    m_flagTabs = makeCustomTabs(page, QStringLiteral("Flag"),
-                                {u"Всі", u"Невиконані", u"Узгодження", u"Гарантійні", u"Відмова",
-                                 u"Запчастини", u"Термінові"},
-                                QPoint(6, 32));
-    m_flagTabs->setIcon(3, 5);
-    m_flagTabs->setIcon(4, 4);
-    m_flagTabs->setIcon(5, 6);
-    m_flagTabs->setIcon(6, 7);
-    // The parts tabs narrow the flag tab "Запчастини"; they stand after the state tabs.
-    const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
-    m_partsTabs = makeCustomTabs(page, QStringLiteral("Parts"),
-                                 {u"Всі", u"Необхідні", u"Замовленні", u"Доставленні"},
-                                 QPoint(statePanel->geometry().right() + 24, 6));
-
-    m_orderGrid = makeGrid(page, true);
-    m_orderGrid->setObjectName(QStringLiteral("OrderGrid"));
-    SetAccessibleCaption(m_orderGrid, u"База даних", false);
-    m_orderGrid->installEventFilter(this);
-
-    m_rowCount = makeCaption(page, u"", skin::TitleNavy, false);
-    m_rowCount->setObjectName(QStringLiteral("RowCountLabel"));
-    m_statusLine = makeCaption(page, u"", skin::FocusGrey, false);
-    m_statusLine->setObjectName(QStringLiteral("StatusLine"));
-
-    m_buttonRow = new QWidget(page);
-    m_buttonRow->setObjectName(QStringLiteral("ButtonRow"));
-    // The skinned buttons are drawn for the window's blue.
-    fill(m_buttonRow, skin::WindowBlueDeep);
-    buildButtonRow(m_buttonRow);
-    return page;
-}
-
-QWidget* TMainForm::buildCardPage()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("CardPage"));
-    fill(page, PageColour);
-    m_clientGroupBox = new QLineEdit(page);
-    m_clientGroupBox->setObjectName(QStringLiteral("ClientGroupBox"));
-    m_clientGroupBox->setReadOnly(true);
-    m_clientGroupBox->setText(messages::DefaultClientGroup.toString());
-    m_clientGroupBox->setGeometry(8, 8, 220, 22);
-    SetAccessibleCaption(m_clientGroupBox, u"Група клієнта");
-    m_cardHeading = makeCaption(page, u"", skin::TitleNavy, true);
-    m_cardHeading->setObjectName(QStringLiteral("CardHeading"));
-    m_cardHeading->setGeometry(240, 8, 700, 22);
-
-    m_cardPages = new QStackedWidget(page);
-    m_cardPages->setObjectName(QStringLiteral("CardPages"));
-    m_cardTabs = new TTabStrip(m_cardPages, page);
-    m_cardTabs->setObjectName(QStringLiteral("CardTabs"));
-    const struct
-    {
-        int number;
-        QStringView caption;
-        QStringView title;
-        QTableView** grid;
-    } subPages[] = {
-        {FaultsTab, u"Несправності", u"Історія несправностей", &m_cycleGrid},
-        {RepairTab, u"Ремонт", u"Історія ремонтів", &m_worksGrid},
-        {PartsTab, u"Запчастини", u"Історія встановлених запчастин", &m_partsGrid},
-    };
-    for (const auto& sub : subPages) {
-        auto* subPage = new QWidget;
-        fill(subPage, PageColour);
-        QLabel* title = makeCaption(subPage, sub.title, skin::TitleNavy, true);
-        title->setObjectName(QStringLiteral("ListTitle%1").arg(sub.number));
-        title->move(4, 4);
-        *sub.grid = makeGrid(subPage, false);
-        (*sub.grid)->setObjectName(QStringLiteral("Grid%1").arg(sub.number));
-        SetAccessibleCaption(*sub.grid, sub.title, false);
-        if (sub.number == FaultsTab)
-            addDescription(subPage, sub.number, u"Заявлені несправності", m_faultsMemo,
-                           m_faultsPickButton, m_faultsForm);
-        else if (sub.number == RepairTab)
-            addDescription(subPage, sub.number, u"Виконані роботи", m_worksMemo, m_worksPickButton,
-                           m_worksForm);
-        m_cardTabs->addTab(sub.number, sub.caption.toString(), subPage);
-    }
-    m_cardTabs->setGeometry(8, 40, m_cardTabs->sizeHint().width() + 40, TabHeight);
-    connect(m_cardTabs, &TTabStrip::tabActivated, this, &TMainForm::cardPageActivated);
-    return page;
-}
-
-// A description of the card under the list, with the button that opens its picker.
-void TMainForm::addDescription(QWidget* subPage, int number, QStringView caption, TDBMemo*& memo,
-                               QToolButton*& button, TCatalogTreeForm* picker)
-{
-    QLabel* title = makeCaption(subPage, caption, skin::TitleNavy, true);
-    title->setObjectName(QStringLiteral("DescriptionTitle%1").arg(number));
-    button = new QToolButton(subPage);
-    button->setObjectName(QStringLiteral("DescriptionPick%1").arg(number));
-    button->setText(QStringLiteral("…"));
-    button->setFixedSize(22, 18);
-    SetAccessibleCaption(button, number == FaultsTab ? u"Вибрати несправність" : u"Вибрати роботу");
-    memo = new TDBMemo(subPage);
-    memo->setObjectName(QStringLiteral("Description%1").arg(number));
-    title->setBuddy(memo);
-    memo->setFont(skin::MessageFont());
-    connect(button, &QToolButton::clicked, this, [this, picker] { picker->ShowAt(PickerPoint()); });
 }
 
 void TMainForm::buildButtonRow(QWidget* row)
@@ -501,37 +286,18 @@ void TMainForm::registerTexts()
     texts.label(m_fileLabel);
     for (const int number : {ListTab, CardTab})
         texts.label(m_pageTabs->tab(number)->label());
-    for (const int number : {FaultsTab, RepairTab, PartsTab}) {
-        texts.label(m_cardTabs->tab(number)->label());
-        texts.label(findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number)));
-    }
-    for (const int number : {FaultsTab, RepairTab})
-        texts.label(findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number)));
-    for (TCustomTabControl* tabs : {m_stateTabs, m_flagTabs, m_partsTabs}) {
-        for (int i = 0; i < tabs->count(); ++i)
-            texts.label(tabs->tab(i).Caption);
-    }
+    m_listPage->registerTexts(texts);
+    m_cardPage->registerTexts(texts);
     for (TSkinButton* button : m_rowButtons) {
         if (!button->text().isEmpty())
             texts.skinnedButton(button);
     }
     texts.skinnedButton(m_documentsButton);
     m_menus->registerTexts(texts);
-    texts.caption(
-        m_clientGroupBox, [] { return messages::DefaultClientGroup.toString(); },
-        [this](const QString& text) {
-            if (!m_data || !m_data->orders.cycles()->isOpen())
-                m_clientGroupBox->setText(text);
-        });
     RegisterOrderCommandMessages(Locales());
     RegisterFailureMessages();
-    for (const GridColumn& column : OrderColumns)
-        texts.message(column.title);
-    texts.message(u"Записів: %d");
     // The strip's title stays "Mendora" whatever the window caption says.
     texts.onLanguageChange(this, [this] {
-        if (!m_connectionStatus.isEmpty())
-            connected(m_connectionStatus);
         for (int i = 0; i < m_rowButtons.size(); ++i) {
             if (!RowButtons[i].arrow)
                 m_rowButtons[i]->placeholder()->resize(rowButtonWidth(RowButtons[i].caption),
@@ -542,110 +308,20 @@ void TMainForm::registerTexts()
         m_fileLabel->adjustSize();
         m_fileLabel->resize(m_fileLabel->width() + 12, TabHeight);
         m_pageTabs->move(m_fileLabel->geometry().right() + 10, 0);
-        for (const int number : {FaultsTab, RepairTab, PartsTab})
-            findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number))->adjustSize();
-        for (const int number : {FaultsTab, RepairTab})
-            findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number))->adjustSize();
-        setGridTitles();
-        if (m_data)
-            orderCountChanged(m_data->orders.list()->isOpen() ? m_data->orders.list()->recordCount()
-                                                              : 0);
         m_pageTabs->resize(m_pageTabs->sizeHint().width() + 40, TabHeight);
-        m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
-        for (TCustomTabControl* tabs : {m_stateTabs, m_flagTabs, m_partsTabs})
-            fitTabs(qobject_cast<QWidget*>(tabs->parent()));
-        const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
-        qobject_cast<QWidget*>(m_partsTabs->parent())->move(statePanel->geometry().right() + 24, 6);
     });
-}
-
-void TMainForm::setGridTitles()
-{
-    if (!m_orderModel)
-        return;
-    for (int c = 0; c < int(std::size(OrderColumns)); ++c)
-        m_orderModel->setHeaderData(c, Qt::Horizontal,
-                                    Locales().TranslateMessage(OrderColumns[c].title));
 }
 
 void TMainForm::bindData(DeskData& data)
 {
     m_data = &data;
     m_commands = std::make_unique<OrderCommands>(data, m_questions, *this);
-    OrdersModule& orders = data.orders;
-    connect(&data.dm, &TDM::connected, this, &TMainForm::connected);
-    connect(&data.dm, &TDM::disconnected, this, &TMainForm::connected);
-    connect(&orders, &OrdersModule::orderCountChanged, this, &TMainForm::orderCountChanged);
-    connect(&orders, &OrdersModule::currentOrderChanged, this, &TMainForm::currentOrderChanged);
-
-    m_orderModel = new DatasetModel(orders.list(), m_orderGrid);
-    QStringList fields;
-    for (const GridColumn& column : OrderColumns)
-        fields << QString::fromLatin1(column.field);
-    m_orderModel->setFields(fields);
-    m_orderGrid->setModel(m_orderModel);
-    m_orderModel->bindSelection(m_orderGrid->selectionModel());
-    setGridTitles();
-    auto* delegate = new OrderGridDelegate(m_orderGrid);
-    delegate->setClientGroups(&data.clients.groupCache());
-    delegate->isAdministrator = [] { return CurrentUser().HasRole(roles::Administrator); };
-    m_orderGrid->setItemDelegate(delegate);
-    m_orderModel->setShownText(
-        [delegate](const QModelIndex& index) { return delegate->shownText(index); });
-    for (int c = 0; c < int(std::size(OrderColumns)); ++c)
-        m_orderGrid->setColumnWidth(c, OrderColumns[c].width);
-    new TitleSorting(m_orderGrid, m_orderModel, m_orderGrid);
-
-    const struct
-    {
-        QTableView* grid;
-        Dataset* dataset;
-        QStringList fields;
-    } cardGrids[] = {
-        {m_cycleGrid,
-         orders.cycles(),
-         {QStringLiteral("visualstateextended"), QStringLiteral("visualstatemain"),
-          QStringLiteral("datereceive"), QStringLiteral("costrepair"),
-          QStringLiteral("costpayed")}},
-        {m_worksGrid,
-         orders.works(),
-         {QStringLiteral("costworks"), QStringLiteral("daterepair"), QStringLiteral("jobbername")}},
-        {m_partsGrid,
-         orders.fittedParts(),
-         {QStringLiteral("dateinstall"), QStringLiteral("jobbername"),
-          QStringLiteral("sparepartname"), QStringLiteral("count"), QStringLiteral("cost"),
-          QStringLiteral("costtotal")}},
-    };
-    for (const auto& card : cardGrids) {
-        auto* model = new DatasetModel(card.dataset, card.grid);
-        model->setFields(card.fields);
-        card.grid->setModel(model);
-        model->bindSelection(card.grid->selectionModel());
-    }
-    for (QTableView* grid : {m_cycleGrid, m_worksGrid, m_partsGrid}) {
-        auto* cardDelegate = new OrderGridDelegate(grid);
-        grid->setItemDelegate(cardDelegate);
-        qobject_cast<DatasetModel*>(grid->model())
-            ->setShownText([cardDelegate](const QModelIndex& index) {
-                return cardDelegate->shownText(index);
-            });
-    }
-    for (const auto& [column, width] : {std::pair{0, 26}, {1, 26}, {2, 96}, {3, 96}})
-        m_cycleGrid->setColumnWidth(column, width);
-    m_worksGrid->setColumnWidth(0, 96);
-    m_worksGrid->setColumnWidth(1, 96);
-
-    const auto administrator = [] { return CurrentUser().HasRole(roles::Administrator); };
-    for (const auto& [grid, dataset] :
-         {std::pair{m_orderGrid, orders.list()}, std::pair{m_cycleGrid, orders.cycles()},
-          std::pair{m_worksGrid, orders.works()}})
-        new GridHook(grid, dataset, &m_questions, administrator, grid);
-
-    m_faultsMemo->setDataField(orders.cycles(), QStringLiteral("faults"));
-    m_worksMemo->setDataField(orders.works(), QStringLiteral("works"));
-    m_faultsForm->Bind(data.catalogues, orders.cycles(), m_faultsMemo);
-    m_worksForm->Bind(data.catalogues, orders.works(), m_worksMemo);
-    m_listBox->UseGridBehaviour(&m_questions, administrator);
+    connect(&data.orders, &OrdersModule::currentOrderChanged, this,
+            &TMainForm::currentOrderChanged);
+    m_listPage->bindData(data, m_questions);
+    m_cardPage->bindData(data, m_questions);
+    m_listBox->UseGridBehaviour(&m_questions,
+                                [] { return CurrentUser().HasRole(roles::Administrator); });
     m_menus->makeWindows({data, m_questions});
 }
 
@@ -670,8 +346,8 @@ void TMainForm::CloseForLogout()
 {
     m_opener->closeAll();
     // The drop-downs go too; a technician list that is waited for ends without a choice.
-    for (QWidget* dropDown : std::initializer_list<QWidget*>{m_listBox, m_faultsForm, m_worksForm})
-        dropDown->close();
+    m_listBox->close();
+    m_cardPage->closeDropDowns();
     hide();
     SelectTab(ListTab);
     m_userName->clear();
@@ -696,8 +372,11 @@ void TMainForm::LayOutButtonRow()
 
 void TMainForm::SelectTab(int number)
 {
-    TTabStrip* strip = number < 200 ? m_pageTabs : m_cardTabs;
-    if (TImageTab* tab = strip->tab(number))
+    if (number >= FaultsTab) {
+        m_cardPage->SelectTab(number);
+        return;
+    }
+    if (TImageTab* tab = m_pageTabs->tab(number))
         ActivateTab(tab);
 }
 
@@ -710,76 +389,19 @@ void TMainForm::pageActivated(int number)
 
 void TMainForm::showPage(int number)
 {
-    OrdersModule& orders = m_data->orders;
     if (number == ListTab) {
-        m_data->dm.PostAndCloseDatasets({orders.cycles(), orders.works(), orders.fittedParts()});
-        m_data->dm.PostDatasets({orders.list()});
-        m_orderGrid->setFocus();
+        m_cardPage->leave();
+        m_data->dm.PostDatasets({m_data->orders.list()});
+        orderGrid()->setFocus();
         return;
     }
-    // Before a login there is no current order to show.
-    if (!orders.list()->isOpen())
-        return;
-    Dataset* cycles = orders.cycles();
-    if (cycles->isOpen())
-        cycles->refresh();
-    else
-        cycles->open();
-    cycles->last();
-    for (Dataset* detail : {orders.works(), orders.fittedParts()}) {
-        if (!detail->isOpen())
-            detail->open();
-    }
-    const Dataset& list = *orders.list();
-    const int group = list.isOpen() ? list.value(QStringLiteral("clntstate")).toInt() : 0;
-    const QString groupName =
-        group > 0 ? ClientGroupName(m_data->clients.groupCache(), group, QString()) : QString();
-    showClientGroupName(groupName);
-    showCardHeading();
-    focusCardGrid();
-}
-
-void TMainForm::cardPageActivated(int number)
-{
-    Q_UNUSED(number)
-    focusCardGrid();
-}
-
-void TMainForm::focusCardGrid()
-{
-    switch (m_cardTabs->activeNumber()) {
-    case FaultsTab:
-        m_cycleGrid->setFocus();
-        break;
-    case RepairTab:
-        m_worksGrid->setFocus();
-        break;
-    default:
-        m_partsGrid->setFocus();
-        break;
-    }
-}
-
-// The order the card shows: its number, device and client, as stored.
-void TMainForm::showCardHeading()
-{
-    const Dataset& orders = *m_data->orders.list();
-    QStringList parts;
-    if (!orders.isEmpty()) {
-        parts << u'№' + orders.text(QStringLiteral("docnum"));
-        for (const char* field : {"devicename", "client"}) {
-            const QString text = orders.text(QString::fromLatin1(field)).trimmed();
-            if (!text.isEmpty())
-                parts << text;
-        }
-    }
-    m_cardHeading->setText(parts.join(QStringLiteral("  ·  ")));
+    m_cardPage->showCurrentOrder();
 }
 
 void TMainForm::currentOrderChanged()
 {
     if (isOrderCardShown())
-        showCardHeading();
+        m_cardPage->showCardHeading();
 }
 
 // Commands ---------------------------------------------------------------------------------
@@ -803,16 +425,14 @@ void TMainForm::showArrowMenu(int arrow)
 
 void TMainForm::prepareListForNewOrder()
 {
-    // Clearing the list filter comes with the filter panel.
-    m_flagTabs->setCurrentIndex(0);
-    m_stateTabs->setCurrentIndex(0);
+    m_listPage->showAllOrders();
 }
 
 void TMainForm::showOrderCard(CardPage page)
 {
     SelectTab(CardTab);
     SelectTab(page == CardPage::Faults ? FaultsTab : RepairTab);
-    focusCardGrid();
+    m_cardPage->focusCardGrid();
 }
 
 void TMainForm::showOrderList()
@@ -824,7 +444,7 @@ void TMainForm::showOrderList()
 void TMainForm::focusClientBox()
 {
     // The card's client box comes with the card entry; the group box stands for it.
-    m_clientGroupBox->setFocus();
+    clientGroupBox()->setFocus();
 }
 
 bool TMainForm::isOrderCardShown()
@@ -834,8 +454,7 @@ bool TMainForm::isOrderCardShown()
 
 void TMainForm::showClientGroupName(const QString& name)
 {
-    m_clientGroupBox->setText(
-        name.isEmpty() ? Locales().TranslateMessage(messages::DefaultClientGroup) : name);
+    m_cardPage->showClientGroupName(name);
 }
 
 // The list answers after the command asked: the command waits here until the list closes,
@@ -857,7 +476,7 @@ bool TMainForm::pickTechnician(Dataset& activeUsers)
 
 QPoint TMainForm::PickerPoint() const
 {
-    return m_cardPages->mapToGlobal(QPoint(CardListPanelWidth, 0));
+    return m_cardPage->PickerPoint();
 }
 
 std::optional<QString> TMainForm::askText(const QString& caption, const QString& prompt,
@@ -869,24 +488,6 @@ std::optional<QString> TMainForm::askText(const QString& caption, const QString&
     if (!ok)
         return std::nullopt;
     return text;
-}
-
-// Data module events ------------------------------------------------------------------------
-
-void TMainForm::connected(const QString& status)
-{
-    // Kept as told, so that a language switch shows it again in the new language.
-    m_connectionStatus = status;
-    m_statusLine->setText(TranslateStatusText(Locales(), status));
-    m_statusLine->adjustSize();
-}
-
-void TMainForm::orderCountChanged(int count)
-{
-    m_rowCount->setText(Locales()
-                            .TranslateMessage(u"Записів: %d")
-                            .replace(QStringLiteral("%d"), QString::number(count)));
-    m_rowCount->adjustSize();
 }
 
 // Window ------------------------------------------------------------------------------------
@@ -906,34 +507,11 @@ void TMainForm::placeCaptionButtons()
     m_pageArea->setGeometry(3, TitleStripHeight + 4, area.width(), area.height());
     m_pages->setGeometry(0, TabHeight, area.width(), area.height() - TabHeight);
 
-    // The order list page: tabs, grid, the counts, the button row.
-    const int w = m_pages->width();
-    const int h = m_pages->height();
-    m_buttonRow->setGeometry(0, h - ButtonRowHeight, w, ButtonRowHeight);
-    m_rowCount->move(8, h - ButtonRowHeight - 20);
-    m_statusLine->move(w - m_statusLine->width() - 8, h - ButtonRowHeight - 20);
-    m_orderGrid->setGeometry(6, 58, w - 12, h - 58 - ButtonRowHeight - 24);
-
-    // The card page.
-    m_cardPages->setGeometry(8, 40 + TabHeight, w - 16, h - 40 - TabHeight - 8);
-    for (int i = 0; i < m_cardPages->count(); ++i) {
-        QWidget* subPage = m_cardPages->widget(i);
-        subPage->resize(m_cardPages->size());
-        const int pageWidth = m_cardPages->width();
-        const int pageHeight = m_cardPages->height();
-        auto* memo = subPage->findChild<TDBMemo*>();
-        const int description = memo ? DescriptionHeight : 0;
-        if (auto* grid = subPage->findChild<QTableView*>())
-            grid->setGeometry(4, 24, pageWidth - 8, pageHeight - 28 - description);
-        if (memo) {
-            const int top = pageHeight - description;
-            subPage->findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(i + FaultsTab))
-                ->move(4, top + 2);
-            subPage->findChild<QToolButton*>()->move(pageWidth - 4 - 22, top + 2);
-            memo->setGeometry(4, top + DescriptionTitleHeight, pageWidth - 8,
-                              description - DescriptionTitleHeight - 4);
-        }
-    }
+    // Both pages, the hidden one too.
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->widget(i)->setGeometry(m_pages->rect());
+    m_listPage->layOut();
+    m_cardPage->layOut();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -1006,15 +584,70 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         toggleMaximised();
         return true;
     }
-    if (watched == m_orderGrid && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F5 && m_data) {
-            RunReported(m_questions, failures::Read,
-                        [this] { m_data->dm.RefreshDatasets({m_data->orders.list()}); });
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
+}
+
+// The pages' parts ---------------------------------------------------------------------------
+
+TTabStrip* TMainForm::cardTabs() const
+{
+    return m_cardPage->cardTabs();
+}
+TCustomTabControl* TMainForm::stateTabs() const
+{
+    return m_listPage->stateTabs();
+}
+TCustomTabControl* TMainForm::flagTabs() const
+{
+    return m_listPage->flagTabs();
+}
+TCustomTabControl* TMainForm::partsTabs() const
+{
+    return m_listPage->partsTabs();
+}
+QTableView* TMainForm::orderGrid() const
+{
+    return m_listPage->orderGrid();
+}
+QTableView* TMainForm::cycleGrid() const
+{
+    return m_cardPage->cycleGrid();
+}
+QTableView* TMainForm::worksGrid() const
+{
+    return m_cardPage->worksGrid();
+}
+QTableView* TMainForm::partsGrid() const
+{
+    return m_cardPage->partsGrid();
+}
+QLineEdit* TMainForm::clientGroupBox() const
+{
+    return m_cardPage->clientGroupBox();
+}
+TDBMemo* TMainForm::faultsMemo() const
+{
+    return m_cardPage->faultsMemo();
+}
+TDBMemo* TMainForm::worksMemo() const
+{
+    return m_cardPage->worksMemo();
+}
+QToolButton* TMainForm::faultsPickButton() const
+{
+    return m_cardPage->faultsPickButton();
+}
+QToolButton* TMainForm::worksPickButton() const
+{
+    return m_cardPage->worksPickButton();
+}
+TFaultsForm* TMainForm::faultsForm() const
+{
+    return m_cardPage->faultsForm();
+}
+TWorksForm* TMainForm::worksForm() const
+{
+    return m_cardPage->worksForm();
 }
 
 } // namespace mendora

@@ -27,6 +27,8 @@ class TDBMemo;
 class TFaultsForm;
 class TImageTab;
 class TListBoxForm;
+class TOrderCardPage;
+class TOrderListPage;
 class TSkinButton;
 class TSkinImage;
 class TTabStrip;
@@ -94,33 +96,36 @@ public:
 
     OrderCommands* commands() const { return m_commands.get(); }
     TTabStrip* pageTabs() const { return m_pageTabs; }
-    TTabStrip* cardTabs() const { return m_cardTabs; }
-    TCustomTabControl* stateTabs() const { return m_stateTabs; }
-    TCustomTabControl* flagTabs() const { return m_flagTabs; }
-    TCustomTabControl* partsTabs() const { return m_partsTabs; }
-    QTableView* orderGrid() const { return m_orderGrid; }
-    QTableView* cycleGrid() const { return m_cycleGrid; }
-    QTableView* worksGrid() const { return m_worksGrid; }
-    QTableView* partsGrid() const { return m_partsGrid; }
+    // The two pages.
+    TOrderListPage* listPage() const { return m_listPage; }
+    TOrderCardPage* cardPage() const { return m_cardPage; }
+    TTabStrip* cardTabs() const;
+    TCustomTabControl* stateTabs() const;
+    TCustomTabControl* flagTabs() const;
+    TCustomTabControl* partsTabs() const;
+    QTableView* orderGrid() const;
+    QTableView* cycleGrid() const;
+    QTableView* worksGrid() const;
+    QTableView* partsGrid() const;
     TSkinButton* rowButton(int index) const { return m_rowButtons.value(index); }
     TSkinButton* documentsButton() const { return m_documentsButton; }
     QMenu* fileMenu() const;
     QMenu* documentsMenu() const;
     // The drop-down menu of the arrow next to a button (AcceptArrow, StartArrow, CompleteArrow).
     QMenu* arrowMenu(int arrow) const;
-    QLineEdit* clientGroupBox() const { return m_clientGroupBox; }
+    QLineEdit* clientGroupBox() const;
     QLabel* userNameLabel() const { return m_userName; }
     TSkinImage* maximiseImage() const { return m_maximiseImage; }
     TSkinImage* restoreImage() const { return m_restoreImage; }
     TSkinImage* minimiseImage() const { return m_minimiseImage; }
     QWidget* pageArea() const { return m_pageArea; }
     // The card's fault and work descriptions, the buttons beside them and their pickers.
-    TDBMemo* faultsMemo() const { return m_faultsMemo; }
-    TDBMemo* worksMemo() const { return m_worksMemo; }
-    QToolButton* faultsPickButton() const { return m_faultsPickButton; }
-    QToolButton* worksPickButton() const { return m_worksPickButton; }
-    TFaultsForm* faultsForm() const { return m_faultsForm; }
-    TWorksForm* worksForm() const { return m_worksForm; }
+    TDBMemo* faultsMemo() const;
+    TDBMemo* worksMemo() const;
+    QToolButton* faultsPickButton() const;
+    QToolButton* worksPickButton() const;
+    TFaultsForm* faultsForm() const;
+    TWorksForm* worksForm() const;
     // Where the fault and work pickers open: beside the card's list panel.
     QPoint PickerPoint() const;
     TListBoxForm* listBoxForm() const { return m_listBox; }
@@ -137,8 +142,6 @@ public:
     bool pickTechnician(Dataset& activeUsers) override;
 
     // What the window follows of the data.
-    void connected(const QString& status);
-    void orderCountChanged(int count);
     void currentOrderChanged();
 
 Q_SIGNALS:
@@ -156,26 +159,18 @@ protected:
 
 private:
     void buildTitle();
-    QWidget* buildListPage();
-    QWidget* buildCardPage();
     void buildButtonRow(QWidget* row);
     void giveRowKeys();
     void buildMenus();
     bool mayOpen(qint64 role);
     void registerTexts();
-    void setGridTitles();
     void placeCaptionButtons();
     void toggleMaximised();
     void pageActivated(int number);
     void showPage(int number);
-    void cardPageActivated(int number);
-    void focusCardGrid();
-    void showCardHeading();
     void runButton(int tag);
     void showArrowMenu(int arrow);
     bool isAdministrator() const;
-    void addDescription(QWidget* subPage, int number, QStringView caption, TDBMemo*& memo,
-                        QToolButton*& button, TCatalogTreeForm* picker);
 
     QuestionService& m_questions;
     DeskData* m_data = nullptr;
@@ -189,33 +184,12 @@ private:
     QLabel* m_fileLabel = nullptr;
     TTabStrip* m_pageTabs = nullptr;
     QStackedWidget* m_pages = nullptr;
-    TTabStrip* m_cardTabs = nullptr;
-    QStackedWidget* m_cardPages = nullptr;
-    TCustomTabControl* m_stateTabs = nullptr;
-    TCustomTabControl* m_flagTabs = nullptr;
-    TCustomTabControl* m_partsTabs = nullptr;
-    QTableView* m_orderGrid = nullptr;
-    QTableView* m_cycleGrid = nullptr;
-    QTableView* m_worksGrid = nullptr;
-    QTableView* m_partsGrid = nullptr;
-    DatasetModel* m_orderModel = nullptr;
-    QLineEdit* m_clientGroupBox = nullptr;
-    QLabel* m_cardHeading = nullptr;
-    QLabel* m_rowCount = nullptr;
-    QLabel* m_statusLine = nullptr;
-    // The connection status as the data module told it (in the base language).
-    QString m_connectionStatus;
-    QWidget* m_buttonRow = nullptr;
+    TOrderListPage* m_listPage = nullptr;
+    TOrderCardPage* m_cardPage = nullptr;
     QList<TSkinButton*> m_rowButtons;
     TSkinButton* m_documentsButton = nullptr;
     WindowOpener* m_opener = nullptr;
     TMainMenus* m_menus = nullptr;
-    TDBMemo* m_faultsMemo = nullptr;
-    TDBMemo* m_worksMemo = nullptr;
-    QToolButton* m_faultsPickButton = nullptr;
-    QToolButton* m_worksPickButton = nullptr;
-    TFaultsForm* m_faultsForm = nullptr;
-    TWorksForm* m_worksForm = nullptr;
     TListBoxForm* m_listBox = nullptr;
     QRect m_restoredBounds;
     bool m_maximised = false;

@@ -1,0 +1,304 @@
+#include "app/order_card_page.h"
+
+#include "app/desk_data.h"
+#include "app/order_messages.h"
+#include "app/widgets/order_grid_delegate.h"
+#include "app/widgets/page_kit.h"
+#include "catalogues/catalog_tree_form.h"
+#include "clients/client_group_cache.h"
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "data/widgets/db_memo.h"
+#include "data/widgets/grid_hook.h"
+#include "locale/text_registration.h"
+#include "ui/accessibility.h"
+#include "ui/image_tab.h"
+#include "ui/skin_artwork.h"
+#include "ui/skin_palette.h"
+#include "ui/tab_strip.h"
+#include "users/role_masks.h"
+#include "users/session.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace mendora {
+
+using namespace page_kit;
+
+namespace {
+
+// The card's list panel, beside which the fault and work pickers open.
+constexpr int CardListPanelWidth = 464;
+// The description under a card list: its title row and text area.
+constexpr int DescriptionHeight = 110;
+constexpr int DescriptionTitleHeight = 22;
+// Where the card's tabs stand.
+constexpr int CardTabsTop = 40;
+
+} // namespace
+
+TOrderCardPage::TOrderCardPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CardPage"));
+    Fill(this, PageColour);
+    m_faultsForm = new TFaultsForm(this);
+    m_worksForm = new TWorksForm(this);
+    m_clientGroupBox = new QLineEdit(this);
+    m_clientGroupBox->setObjectName(QStringLiteral("ClientGroupBox"));
+    m_clientGroupBox->setReadOnly(true);
+    m_clientGroupBox->setText(messages::DefaultClientGroup.toString());
+    m_clientGroupBox->setGeometry(8, 8, 220, 22);
+    SetAccessibleCaption(m_clientGroupBox, u"Група клієнта");
+    m_cardHeading = MakeCaption(this, u"", skin::TitleNavy, true);
+    m_cardHeading->setObjectName(QStringLiteral("CardHeading"));
+    m_cardHeading->setGeometry(240, 8, 700, 22);
+
+    m_cardPages = new QStackedWidget(this);
+    m_cardPages->setObjectName(QStringLiteral("CardPages"));
+    m_cardTabs = new TTabStrip(m_cardPages, this);
+    m_cardTabs->setObjectName(QStringLiteral("CardTabs"));
+    const struct
+    {
+        int number;
+        QStringView caption;
+        QStringView title;
+        QTableView** grid;
+    } subPages[] = {
+        {FaultsTab, u"Несправності", u"Історія несправностей", &m_cycleGrid},
+        {RepairTab, u"Ремонт", u"Історія ремонтів", &m_worksGrid},
+        {PartsTab, u"Запчастини", u"Історія встановлених запчастин", &m_partsGrid},
+    };
+    for (const auto& sub : subPages) {
+        auto* subPage = new QWidget;
+        Fill(subPage, PageColour);
+        QLabel* title = MakeCaption(subPage, sub.title, skin::TitleNavy, true);
+        title->setObjectName(QStringLiteral("ListTitle%1").arg(sub.number));
+        title->move(4, 4);
+        *sub.grid = MakeGrid(subPage, false);
+        (*sub.grid)->setObjectName(QStringLiteral("Grid%1").arg(sub.number));
+        SetAccessibleCaption(*sub.grid, sub.title, false);
+        if (sub.number == FaultsTab)
+            addDescription(subPage, sub.number, u"Заявлені несправності", m_faultsMemo,
+                           m_faultsPickButton, m_faultsForm);
+        else if (sub.number == RepairTab)
+            addDescription(subPage, sub.number, u"Виконані роботи", m_worksMemo, m_worksPickButton,
+                           m_worksForm);
+        m_cardTabs->addTab(sub.number, sub.caption.toString(), subPage);
+    }
+    m_cardTabs->setGeometry(8, CardTabsTop, m_cardTabs->sizeHint().width() + 40, TabHeight);
+    connect(m_cardTabs, &TTabStrip::tabActivated, this, [this] { focusCardGrid(); });
+}
+
+// A description of the card under the list, with the button that opens its picker.
+void TOrderCardPage::addDescription(QWidget* subPage, int number, QStringView caption,
+                                    TDBMemo*& memo, QToolButton*& button, TCatalogTreeForm* picker)
+{
+    QLabel* title = MakeCaption(subPage, caption, skin::TitleNavy, true);
+    title->setObjectName(QStringLiteral("DescriptionTitle%1").arg(number));
+    button = new QToolButton(subPage);
+    button->setObjectName(QStringLiteral("DescriptionPick%1").arg(number));
+    button->setText(QStringLiteral("…"));
+    button->setFixedSize(22, 18);
+    SetAccessibleCaption(button, number == FaultsTab ? u"Вибрати несправність" : u"Вибрати роботу");
+    memo = new TDBMemo(subPage);
+    memo->setObjectName(QStringLiteral("Description%1").arg(number));
+    title->setBuddy(memo);
+    memo->setFont(skin::MessageFont());
+    connect(button, &QToolButton::clicked, this, [this, picker] { picker->ShowAt(PickerPoint()); });
+}
+
+void TOrderCardPage::bindData(DeskData& data, QuestionService& questions)
+{
+    m_data = &data;
+    OrdersModule& orders = data.orders;
+    const struct
+    {
+        QTableView* grid;
+        Dataset* dataset;
+        QStringList fields;
+    } cardGrids[] = {
+        {m_cycleGrid,
+         orders.cycles(),
+         {QStringLiteral("visualstateextended"), QStringLiteral("visualstatemain"),
+          QStringLiteral("datereceive"), QStringLiteral("costrepair"),
+          QStringLiteral("costpayed")}},
+        {m_worksGrid,
+         orders.works(),
+         {QStringLiteral("costworks"), QStringLiteral("daterepair"), QStringLiteral("jobbername")}},
+        {m_partsGrid,
+         orders.fittedParts(),
+         {QStringLiteral("dateinstall"), QStringLiteral("jobbername"),
+          QStringLiteral("sparepartname"), QStringLiteral("count"), QStringLiteral("cost"),
+          QStringLiteral("costtotal")}},
+    };
+    for (const auto& card : cardGrids) {
+        auto* model = new DatasetModel(card.dataset, card.grid);
+        model->setFields(card.fields);
+        card.grid->setModel(model);
+        model->bindSelection(card.grid->selectionModel());
+        auto* delegate = new OrderGridDelegate(card.grid);
+        card.grid->setItemDelegate(delegate);
+        model->setShownText(
+            [delegate](const QModelIndex& index) { return delegate->shownText(index); });
+    }
+    for (const auto& [column, width] : {std::pair{0, 26}, {1, 26}, {2, 96}, {3, 96}})
+        m_cycleGrid->setColumnWidth(column, width);
+    m_worksGrid->setColumnWidth(0, 96);
+    m_worksGrid->setColumnWidth(1, 96);
+
+    const auto administrator = [] { return CurrentUser().HasRole(roles::Administrator); };
+    new GridHook(m_cycleGrid, orders.cycles(), &questions, administrator, m_cycleGrid);
+    new GridHook(m_worksGrid, orders.works(), &questions, administrator, m_worksGrid);
+
+    m_faultsMemo->setDataField(orders.cycles(), QStringLiteral("faults"));
+    m_worksMemo->setDataField(orders.works(), QStringLiteral("works"));
+    m_faultsForm->Bind(data.catalogues, orders.cycles(), m_faultsMemo);
+    m_worksForm->Bind(data.catalogues, orders.works(), m_worksMemo);
+}
+
+void TOrderCardPage::registerTexts(TextRegistration& texts)
+{
+    for (const int number : {FaultsTab, RepairTab, PartsTab}) {
+        texts.label(m_cardTabs->tab(number)->label());
+        texts.label(findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number)));
+    }
+    for (const int number : {FaultsTab, RepairTab})
+        texts.label(findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number)));
+    texts.caption(
+        m_clientGroupBox, [] { return messages::DefaultClientGroup.toString(); },
+        [this](const QString& text) {
+            if (!m_data || !m_data->orders.cycles()->isOpen())
+                m_clientGroupBox->setText(text);
+        });
+    texts.onLanguageChange(this, [this] { languageChanged(); });
+}
+
+void TOrderCardPage::languageChanged()
+{
+    for (const int number : {FaultsTab, RepairTab, PartsTab})
+        findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number))->adjustSize();
+    for (const int number : {FaultsTab, RepairTab})
+        findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number))->adjustSize();
+    m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
+}
+
+void TOrderCardPage::showCurrentOrder()
+{
+    OrdersModule& orders = m_data->orders;
+    // Before a login there is no current order to show.
+    if (!orders.list()->isOpen())
+        return;
+    Dataset* cycles = orders.cycles();
+    if (cycles->isOpen())
+        cycles->refresh();
+    else
+        cycles->open();
+    cycles->last();
+    for (Dataset* detail : {orders.works(), orders.fittedParts()}) {
+        if (!detail->isOpen())
+            detail->open();
+    }
+    const Dataset& list = *orders.list();
+    const int group = list.isOpen() ? list.value(QStringLiteral("clntstate")).toInt() : 0;
+    const QString groupName =
+        group > 0 ? ClientGroupName(m_data->clients.groupCache(), group, QString()) : QString();
+    showClientGroupName(groupName);
+    showCardHeading();
+    focusCardGrid();
+}
+
+void TOrderCardPage::leave()
+{
+    OrdersModule& orders = m_data->orders;
+    m_data->dm.PostAndCloseDatasets({orders.cycles(), orders.works(), orders.fittedParts()});
+}
+
+void TOrderCardPage::closeDropDowns()
+{
+    m_faultsForm->close();
+    m_worksForm->close();
+}
+
+void TOrderCardPage::SelectTab(int number)
+{
+    if (TImageTab* tab = m_cardTabs->tab(number))
+        ActivateTab(tab);
+}
+
+void TOrderCardPage::focusCardGrid()
+{
+    switch (m_cardTabs->activeNumber()) {
+    case FaultsTab:
+        m_cycleGrid->setFocus();
+        break;
+    case RepairTab:
+        m_worksGrid->setFocus();
+        break;
+    default:
+        m_partsGrid->setFocus();
+        break;
+    }
+}
+
+// The order the card shows: its number, device and client, as stored.
+void TOrderCardPage::showCardHeading()
+{
+    const Dataset& orders = *m_data->orders.list();
+    QStringList parts;
+    if (!orders.isEmpty()) {
+        parts << u'№' + orders.text(QStringLiteral("docnum"));
+        for (const char* field : {"devicename", "client"}) {
+            const QString text = orders.text(QString::fromLatin1(field)).trimmed();
+            if (!text.isEmpty())
+                parts << text;
+        }
+    }
+    m_cardHeading->setText(parts.join(QStringLiteral("  ·  ")));
+}
+
+void TOrderCardPage::showClientGroupName(const QString& name)
+{
+    m_clientGroupBox->setText(
+        name.isEmpty() ? Locales().TranslateMessage(messages::DefaultClientGroup) : name);
+}
+
+QPoint TOrderCardPage::PickerPoint() const
+{
+    return m_cardPages->mapToGlobal(QPoint(CardListPanelWidth, 0));
+}
+
+void TOrderCardPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TOrderCardPage::layOut()
+{
+    const int top = CardTabsTop + TabHeight;
+    m_cardPages->setGeometry(8, top, width() - 16, height() - top - 8);
+    const int pageWidth = m_cardPages->width();
+    const int pageHeight = m_cardPages->height();
+    for (int i = 0; i < m_cardPages->count(); ++i) {
+        QWidget* subPage = m_cardPages->widget(i);
+        subPage->resize(m_cardPages->size());
+        auto* memo = subPage->findChild<TDBMemo*>();
+        const int description = memo ? DescriptionHeight : 0;
+        if (auto* grid = subPage->findChild<QTableView*>())
+            grid->setGeometry(4, 24, pageWidth - 8, pageHeight - 28 - description);
+        if (memo) {
+            const int memoTop = pageHeight - description;
+            subPage->findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(i + FaultsTab))
+                ->move(4, memoTop + 2);
+            subPage->findChild<QToolButton*>()->move(pageWidth - 4 - 22, memoTop + 2);
+            memo->setGeometry(4, memoTop + DescriptionTitleHeight, pageWidth - 8,
+                              description - DescriptionTitleHeight - 4);
+        }
+    }
+}
+
+} // namespace mendora

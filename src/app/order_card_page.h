@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+
+namespace mendora {
+
+class DeskData;
+class QuestionService;
+class TCatalogTreeForm;
+class TDBMemo;
+class TFaultsForm;
+class TTabStrip;
+class TWorksForm;
+class TextRegistration;
+
+// The order card page of the main window: the client group, the heading of the order, and
+// the history sub-pages (faults, repair, parts) with their grids, the fault and work
+// descriptions and their pickers.
+class TOrderCardPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The card's tabs.
+    static constexpr int FaultsTab = 201;
+    static constexpr int RepairTab = 202;
+    static constexpr int PartsTab = 203;
+
+    explicit TOrderCardPage(QWidget* parent = nullptr);
+
+    void bindData(DeskData& data, QuestionService& questions);
+    void registerTexts(TextRegistration& texts);
+
+    // The card is shown: reads the current order's cycles and their details again and shows
+    // its group and heading.
+    void showCurrentOrder();
+    // The card is left: pending edits of its details are posted and the details closed.
+    void leave();
+    // Closes the fault and work pickers (at log-out).
+    void closeDropDowns();
+
+    // Selects a card tab as a click does.
+    void SelectTab(int number);
+    void focusCardGrid();
+    void showCardHeading();
+    void showClientGroupName(const QString& name);
+    // Where the fault and work pickers open: beside the card's list panel.
+    QPoint PickerPoint() const;
+    // Places the sub-pages for the page's size.
+    void layOut();
+
+    TTabStrip* cardTabs() const { return m_cardTabs; }
+    QTableView* cycleGrid() const { return m_cycleGrid; }
+    QTableView* worksGrid() const { return m_worksGrid; }
+    QTableView* partsGrid() const { return m_partsGrid; }
+    QLineEdit* clientGroupBox() const { return m_clientGroupBox; }
+    TDBMemo* faultsMemo() const { return m_faultsMemo; }
+    TDBMemo* worksMemo() const { return m_worksMemo; }
+    QToolButton* faultsPickButton() const { return m_faultsPickButton; }
+    QToolButton* worksPickButton() const { return m_worksPickButton; }
+    TFaultsForm* faultsForm() const { return m_faultsForm; }
+    TWorksForm* worksForm() const { return m_worksForm; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void addDescription(QWidget* subPage, int number, QStringView caption, TDBMemo*& memo,
+                        QToolButton*& button, TCatalogTreeForm* picker);
+    void languageChanged();
+
+    DeskData* m_data = nullptr;
+    QLineEdit* m_clientGroupBox = nullptr;
+    QLabel* m_cardHeading = nullptr;
+    TTabStrip* m_cardTabs = nullptr;
+    QStackedWidget* m_cardPages = nullptr;
+    QTableView* m_cycleGrid = nullptr;
+    QTableView* m_worksGrid = nullptr;
+    QTableView* m_partsGrid = nullptr;
+    TDBMemo* m_faultsMemo = nullptr;
+    TDBMemo* m_worksMemo = nullptr;
+    QToolButton* m_faultsPickButton = nullptr;
+    QToolButton* m_worksPickButton = nullptr;
+    TFaultsForm* m_faultsForm = nullptr;
+    TWorksForm* m_worksForm = nullptr;
+};
+
+} // namespace mendora
