@@ -1,0 +1,106 @@
+#include "data/money.h"
+
+namespace mendora {
+
+namespace {
+
+// Digits with at most one decimal point '.', an optional leading '-'.
+std::optional<Money> parsePlain(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (text.front() == u'-') {
+        negative = true;
+        text = text.mid(1);
+    }
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    if ((whole.isEmpty() && fraction.isEmpty()) || fraction.size() > 2 || whole.size() > 16)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : whole) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    qint64 cents = 0;
+    for (qsizetype i = 0; i < 2; ++i) {
+        const QChar c = i < fraction.size() ? fraction[i] : QChar(u'0');
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        cents = cents * 10 + (c.unicode() - u'0');
+    }
+    const qint64 kopecks = value * 100 + cents;
+    return Money::fromKopecks(negative ? -kopecks : kopecks);
+}
+
+QString withoutBlanks(const QString& text, const QLocale& locale)
+{
+    QString plain;
+    plain.reserve(text.size());
+    const QString group = locale.groupSeparator();
+    for (const QChar c : text) {
+        if (c.isSpace() || (group.size() == 1 && c == group.front() && c != u'.' && c != u','))
+            continue;
+        plain += c;
+    }
+    return plain;
+}
+
+} // namespace
+
+std::optional<Money> moneyFromSqlText(QStringView text)
+{
+    return parsePlain(text.trimmed());
+}
+
+QString moneyToSqlText(Money amount)
+{
+    const qint64 k = amount.kopecks();
+    const qint64 a = k < 0 ? -k : k;
+    return QStringLiteral("%1%2.%3")
+        .arg(k < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<Money> parseMoneyText(const QString& text, const QLocale& locale)
+{
+    QString plain = withoutBlanks(text, locale);
+    const QString decimal = locale.decimalPoint();
+    // A group separator that is a point or a comma is dropped where the decimal separator is
+    // present too ("1,234.50" in English).
+    const QString group = locale.groupSeparator();
+    if ((group == u"." || group == u",") && group != decimal && plain.contains(decimal))
+        plain.remove(group);
+    if (decimal.size() == 1 && decimal != u".")
+        plain.replace(decimal.front(), u'.');
+    // A comma typed where the locale writes a point.
+    if (plain.count(u',') == 1 && !plain.contains(u'.'))
+        plain.replace(u',', u'.');
+    if (plain.startsWith(locale.negativeSign()) && locale.negativeSign() != u"-")
+        plain.replace(0, locale.negativeSign().size(), QStringLiteral("-"));
+    return parsePlain(plain);
+}
+
+QString moneyText(Money amount, const QLocale& locale)
+{
+    QString text = moneyToSqlText(amount);
+    const QString decimal = locale.decimalPoint();
+    text.replace(u'.', decimal.isEmpty() ? QStringLiteral(".") : decimal);
+    return text;
+}
+
+std::optional<qint64> parseCountText(const QString& text, const QLocale& locale)
+{
+    const QString plain = withoutBlanks(text, locale);
+    if (plain.isEmpty() || plain.size() > 12)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = plain.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+} // namespace mendora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <compare>
+#include <optional>
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+namespace mendora {
+
+// An amount of money, exact: a whole number of kopecks (hundredths). The server keeps money
+// as DECIMAL(12, 2); sums, products and comparisons are made here or on the server, never in
+// binary floating point.
+class Money
+{
+public:
+    constexpr Money() = default;
+    static constexpr Money fromKopecks(qint64 kopecks) { return Money(kopecks); }
+    static constexpr Money fromHryvnias(qint64 hryvnias) { return Money(hryvnias * 100); }
+
+    constexpr qint64 kopecks() const { return m_kopecks; }
+    constexpr bool isZero() const { return m_kopecks == 0; }
+
+    constexpr Money operator+(Money other) const { return Money(m_kopecks + other.m_kopecks); }
+    constexpr Money operator-(Money other) const { return Money(m_kopecks - other.m_kopecks); }
+    constexpr Money operator*(qint64 count) const { return Money(m_kopecks * count); }
+    constexpr Money& operator+=(Money other)
+    {
+        m_kopecks += other.m_kopecks;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    constexpr explicit Money(qint64 kopecks) : m_kopecks(kopecks) {}
+    qint64 m_kopecks = 0;
+};
+
+// An amount as the server writes it ("1234.50", "-3.1", "7"); empty or not an amount gives
+// nullopt. More than two decimals are refused rather than rounded.
+std::optional<Money> moneyFromSqlText(QStringView text);
+// The amount as the server reads it: "1234.50".
+QString moneyToSqlText(Money amount);
+
+// An amount typed by the user: the decimal separator of `locale` (a point is taken too, and a
+// comma where the locale's separator is a comma or a point), group separators and blanks
+// ignored, at most two decimals, a leading minus allowed. Anything else gives nullopt.
+std::optional<Money> parseMoneyText(const QString& text, const QLocale& locale = QLocale());
+// The amount with two decimals and the decimal separator of `locale`, without group
+// separators ("1234,50" for Ukrainian).
+QString moneyText(Money amount, const QLocale& locale = QLocale());
+
+// A whole number typed by the user (a quantity): blanks and the locale's group separators
+// ignored. Anything else gives nullopt.
+std::optional<qint64> parseCountText(const QString& text, const QLocale& locale = QLocale());
+
+} // namespace mendora
