@@ -577,6 +577,25 @@ void TMainForm::bindData(DeskData& data)
     connect(&data.dm, &TDM::disconnected, this, &TMainForm::connected);
     connect(&orders, &OrdersModule::orderCountChanged, this, &TMainForm::orderCountChanged);
     connect(&orders, &OrdersModule::currentOrderChanged, this, &TMainForm::currentOrderChanged);
+    // The clients window opens an order of a client here; a new group colour repaints.
+    connect(&data.clients, &ClientsModule::orderRequested, this, [this](int id) {
+        RunReported(m_questions, failures::Read, [this, id] {
+            Dataset& list = *m_data->orders.list();
+            if (!list.isOpen())
+                return;
+            if (!list.locate(QStringLiteral("id"), id)) {
+                prepareListForNewOrder();
+                list.refresh();
+                if (!list.locate(QStringLiteral("id"), id))
+                    return;
+            }
+            showOrderCard(CardPage::Faults);
+            raise();
+            activateWindow();
+        });
+    });
+    connect(&data.clients, &ClientsModule::groupColoursChanged, m_orderGrid->viewport(),
+            qOverload<>(&QWidget::update));
 
     m_orderModel = new DatasetModel(orders.list(), m_orderGrid);
     QStringList fields;
