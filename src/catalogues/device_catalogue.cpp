@@ -220,7 +220,10 @@ bool DeleteCurrentDeviceEntry(CataloguesModule& catalogues, DeviceLevel level,
         break;
     }
     }
-    // The list of the deleted entry is read again; the lists below it follow it.
+    // The list of the deleted entry is read again; the lists below it follow it. A model's
+    // letter group goes with its last model, so the groups are read again too.
+    if (level == DeviceLevel::Model)
+        catalogues.modelGroups()->refresh();
     list->refresh();
     return true;
 }

@@ -83,7 +83,8 @@ DeviceChoice CurrentDeviceChoice(const CataloguesModule& catalogues);
 // brands and models stay in the table, out of reach of the lists), a brand with its models, a
 // letter group (every model of the brand whose name starts with either case of the letter),
 // a model. An empty list, an answer other than Yes or an id that is not a positive number
-// deletes nothing. The lists are read again after a delete. True when the statements ran.
+// deletes nothing. The list is read again after a delete (after a model's delete, the letter
+// groups too, since a group goes with its last model). True when the statements ran.
 bool DeleteCurrentDeviceEntry(CataloguesModule& catalogues, DeviceLevel level,
                               QuestionService& questions);
 

@@ -316,9 +316,11 @@ void TPhonesForm::deleteEntry(DeviceLevel level)
 
 void TPhonesForm::deleteFromModelArea()
 {
-    if (m_groupList->hasFocus())
+    // The window's focus child: the list that holds the focus, or held it last while the
+    // window was active.
+    if (focusWidget() == m_groupList)
         deleteEntry(DeviceLevel::Group);
-    else if (m_modelList->hasFocus())
+    else if (focusWidget() == m_modelList)
         deleteEntry(DeviceLevel::Model);
 }
 
