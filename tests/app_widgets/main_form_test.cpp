@@ -334,7 +334,12 @@ private Q_SLOTS:
             return texts;
         };
         QCOMPARE(items(form->fileMenu()),
-                 (QStringList{"Користувачі", "Резервна копія…", "Склад", "Профіль", "Закрити"}));
+                 (QStringList{"Користувачі", "Резервна копія…", "Каталог пристроїв", "Склад",
+                              "Профіль", "Закрити"}));
+        // The device catalogue is open to every user.
+        QVERIFY(form->fileMenu()->actions().at(2)->isEnabled());
+        QVERIFY(form->windows()->window(QStringLiteral("PhonesForm")));
+        QCOMPARE(form->windows()->role(QStringLiteral("PhonesForm")), 0);
         QCOMPARE(items(form->documentsMenu()),
                  (QStringList{"Документ про прийом", "Гарантія на работу", "Акт виконаних робіт",
                               "Звіти", "Статистика"}));
