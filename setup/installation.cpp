@@ -122,6 +122,10 @@ private:
             const QString relative = base.relativeFilePath(file);
             if (!skip.isEmpty() && relative.startsWith(skip + u'/'))
                 continue;
+            // The shop's company details stay when the wizard runs again over an installation.
+            if (relative == QStringLiteral("bin/Mendora.ini") &&
+                QFileInfo::exists(joined(to, relative)))
+                continue;
             copyFile(file, joined(to, relative));
         }
     }

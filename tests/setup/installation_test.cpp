@@ -75,6 +75,7 @@ struct Desk
                       &output),
                   0)
             << output.toStdString();
+        write(source + "/bin/Mendora.ini", "[Company Information]\nName=\n");
         write(source + "/share/mendora/Templates/0x0422/document_01.html", "<p>Квитанція</p>");
         write(source + "/share/mendora/Templates/0x0409/document_01.html", "<p>Receipt</p>");
         return source;
@@ -159,8 +160,8 @@ TEST(Installation, ClientAndServerInstallIntoATemporaryPrefixAndTheProgramLogsIn
     EXPECT_EQ(readText(programFolder + "/bin/Templates/document_01.html"),
               QStringLiteral("<p>Квитанція</p>"));
     EXPECT_FALSE(QFileInfo::exists(programFolder + "/share/mendora/Templates"));
-    EXPECT_TRUE(readText(programFolder + "/bin/Mendora.ini")
-                    .contains(QStringLiteral("[Settings]\nLocaleID=0x0422")));
+    EXPECT_EQ(readText(programFolder + "/bin/Mendora.ini"),
+              QStringLiteral("[Company Information]\nName=\n[Settings]\nLocaleID=0x0422\n"));
 
     const SettingsStore settings(desk.places.settingsFile);
     EXPECT_EQ(settings.readInteger("User", "LCID", 0), 1058);
@@ -190,9 +191,15 @@ TEST(Installation, ClientAndServerInstallIntoATemporaryPrefixAndTheProgramLogsIn
 
     expectLogin(desk, serverFolder, "Installed-once", /*insertMarker*/ true);
 
-    // A second run over the installation updates it and keeps the database.
+    // A second run over the installation updates it and keeps the database and the shop's
+    // company details.
+    ASSERT_TRUE(WriteIniValue(programFolder + "/bin/Mendora.ini", "Company Information", "Name",
+                              "Сервіс на Подолі"));
     ASSERT_EQ(desk.install(source, arguments, &errors), 0) << errors.toStdString();
     expectLogin(desk, serverFolder, "Installed-once");
+    const QString company = readText(programFolder + "/bin/Mendora.ini");
+    EXPECT_TRUE(company.contains(QStringLiteral("Name=Сервіс на Подолі"))) << company.toStdString();
+    EXPECT_TRUE(company.contains(QStringLiteral("LocaleID=0x0422")));
 }
 
 TEST(Installation, AFailingStepStopsWithItsReasonAndNeverReportsSuccess)
