@@ -214,6 +214,11 @@ private Q_SLOTS:
         QCOMPARE(panel->partsBox()->text(), moneyText(Money::fromKopecks(30)));
         QCOMPARE(panel->acceptedByBox()->text(), QStringLiteral("Адмін"));
         QVERIFY(panel->toPayBox()->isReadOnly());
+        // The cycle grid's amounts too.
+        QTableView* cycleGrid = form->cardPage()->cycleGrid();
+        auto* cycleDelegate = qobject_cast<OrderGridDelegate*>(cycleGrid->itemDelegate());
+        QCOMPARE(cycleDelegate->shownText(cycleGrid->model()->index(0, 3)),
+                 moneyText(Money::fromKopecks(4080)));
         QVERIFY(!panel->paidBox()->isReadOnly()); // an administrator
 
         QLineEdit* estimate = panel->estimateBox();

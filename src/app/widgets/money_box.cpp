@@ -8,7 +8,9 @@
 #include "ui/command_errors.h"
 #include "ui/question_service.h"
 
+#include <QDate>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScopedValueRollback>
 
 namespace mendora {
@@ -78,13 +80,6 @@ bool MoneyBox::commit()
     show();
     return written;
 }
-
-} // namespace mendora
-
-#include <QDate>
-#include <QLocale>
-
-namespace mendora {
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,12 +40,6 @@ private:
     QuestionService* m_questions;
     bool m_committing = false;
 };
-
-} // namespace mendora
-
-#include <functional>
-
-namespace mendora {
 
 // Shows in a read-only box what `format` makes of a dataset's current row (empty with no
 // row), again whenever the row or its data change.

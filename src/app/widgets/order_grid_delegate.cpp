@@ -6,6 +6,7 @@
 #include "clients/client_group_cache.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "data/money.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "ui/skin_artwork.h"
@@ -170,6 +171,9 @@ QString OrderGridDelegate::shownText(const QModelIndex& index) const
         const QVariant value = index.data(Qt::EditRole);
         if (value.metaType().id() == QMetaType::QDate)
             return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        // Amounts with the user's decimal separator.
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return moneyText(value.value<Money>());
         return {};
     }
     if (field == QLatin1String("visualstate")) {
@@ -217,11 +221,12 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString field = model ? model->fieldAt(index.column()).toLower() : QString();
     if (!rows || !field.startsWith(QLatin1String("visual"))) {
         const QVariant value = index.data(Qt::EditRole);
-        if (value.metaType().id() != QMetaType::QDate) {
+        if (value.metaType().id() != QMetaType::QDate &&
+            value.metaType() != QMetaType::fromType<Money>()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        // Dates as the desk writes them.
+        // Dates as the desk writes them, amounts with the user's decimal separator.
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         cell.text = shownText(index);
