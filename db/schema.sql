@@ -6,7 +6,7 @@
 -- and left(name, 1) groups behave for Ukrainian and Russian.
 --
 -- Links between tables are plain integer columns; the program keeps child rows itself,
--- so there are no foreign keys. Money is DECIMAL, read and summed exactly by the program (kopecks, never floating point).
+-- so there are no foreign keys. Money is DECIMAL, read as floating point by the program.
 
 SET NAMES utf8mb4 COLLATE utf8mb4_uca1400_as_ci;
 
