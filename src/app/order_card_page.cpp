@@ -1,9 +1,11 @@
 #include "app/order_card_page.h"
 
+#include "app/cycle_costs_form.h"
 #include "app/desk_data.h"
 #include "app/order_messages.h"
 #include "app/widgets/order_grid_delegate.h"
 #include "app/widgets/page_kit.h"
+#include "app/works_costs_form.h"
 #include "catalogues/catalog_tree_form.h"
 #include "clients/client_group_cache.h"
 #include "data/dataset.h"
@@ -87,6 +89,12 @@ TOrderCardPage::TOrderCardPage(QWidget* parent) : QWidget(parent)
         else if (sub.number == RepairTab)
             addDescription(subPage, sub.number, u"Виконані роботи", m_worksMemo, m_worksPickButton,
                            m_worksForm);
+        if (sub.number == FaultsTab)
+            m_cycleCosts = new TCycleCostsForm(subPage);
+        else if (sub.number == RepairTab)
+            m_worksCosts = new TWorksCostsForm(subPage);
+        else
+            m_partsCosts = new TPartsCostsForm(subPage);
         m_cardTabs->addTab(sub.number, sub.caption.toString(), subPage);
     }
     m_cardTabs->setGeometry(8, CardTabsTop, m_cardTabs->sizeHint().width() + 40, TabHeight);
@@ -156,6 +164,9 @@ void TOrderCardPage::bindData(DeskData& data, QuestionService& questions)
 
     m_faultsMemo->setDataField(orders.cycles(), QStringLiteral("faults"));
     m_worksMemo->setDataField(orders.works(), QStringLiteral("works"));
+    m_cycleCosts->bindData(data, questions);
+    m_worksCosts->bindData(data, questions);
+    m_partsCosts->bindData(data);
     m_faultsForm->Bind(data.catalogues, orders.cycles(), m_faultsMemo);
     m_worksForm->Bind(data.catalogues, orders.works(), m_worksMemo);
 }
@@ -283,13 +294,19 @@ void TOrderCardPage::layOut()
     m_cardPages->setGeometry(8, top, width() - 16, height() - top - 8);
     const int pageWidth = m_cardPages->width();
     const int pageHeight = m_cardPages->height();
+    QWidget* const costPanels[] = {m_cycleCosts, m_worksCosts, m_partsCosts};
     for (int i = 0; i < m_cardPages->count(); ++i) {
         QWidget* subPage = m_cardPages->widget(i);
         subPage->resize(m_cardPages->size());
         auto* memo = subPage->findChild<TDBMemo*>();
         const int description = memo ? DescriptionHeight : 0;
+        // The money panel stands right of the grid.
+        QWidget* panel = i < int(std::size(costPanels)) ? costPanels[i] : nullptr;
+        const int panelWidth = panel ? panel->width() + 8 : 0;
+        if (panel)
+            panel->move(pageWidth - 4 - panel->width(), 24);
         if (auto* grid = subPage->findChild<QTableView*>())
-            grid->setGeometry(4, 24, pageWidth - 8, pageHeight - 28 - description);
+            grid->setGeometry(4, 24, pageWidth - 8 - panelWidth, pageHeight - 28 - description);
         if (memo) {
             const int memoTop = pageHeight - description;
             subPage->findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(i + FaultsTab))

@@ -13,9 +13,12 @@ namespace mendora {
 class DeskData;
 class QuestionService;
 class TCatalogTreeForm;
+class TCycleCostsForm;
 class TDBMemo;
 class TFaultsForm;
+class TPartsCostsForm;
 class TTabStrip;
+class TWorksCostsForm;
 class TWorksForm;
 class TextRegistration;
 
@@ -66,6 +69,9 @@ public:
     QToolButton* worksPickButton() const { return m_worksPickButton; }
     TFaultsForm* faultsForm() const { return m_faultsForm; }
     TWorksForm* worksForm() const { return m_worksForm; }
+    TCycleCostsForm* cycleCosts() const { return m_cycleCosts; }
+    TWorksCostsForm* worksCosts() const { return m_worksCosts; }
+    TPartsCostsForm* partsCosts() const { return m_partsCosts; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +95,10 @@ private:
     QToolButton* m_worksPickButton = nullptr;
     TFaultsForm* m_faultsForm = nullptr;
     TWorksForm* m_worksForm = nullptr;
+    // The money panels beside the grids of the sub-pages.
+    TCycleCostsForm* m_cycleCosts = nullptr;
+    TWorksCostsForm* m_worksCosts = nullptr;
+    TPartsCostsForm* m_partsCosts = nullptr;
 };
 
 } // namespace mendora

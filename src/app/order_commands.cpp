@@ -4,12 +4,14 @@
 #include "app/document_number.h"
 #include "app/logged_in_order_user.h"
 #include "app/order_costs.h"
+#include "app/order_deadline.h"
 #include "app/order_messages.h"
 #include "app/order_states.h"
 #include "catalogues/device_types.h"
 #include "clients/client_group_cache.h"
 #include "data/conversion_error.h"
 #include "data/database_error.h"
+#include "data/money.h"
 #include "data/transaction.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
@@ -35,10 +37,10 @@ const QString Id = QStringLiteral("id");
 const QString StateMain = QStringLiteral("statemain");
 const QString Memos = QStringLiteral("memos");
 
-// Money as the desks show it: no trailing zeros ("150", "150.5").
+// Money as the questions and notes show it: with the user's decimal separator ("150,50").
 QString moneyText(const QVariant& value)
 {
-    return QString::number(value.toDouble(), 'g', 15);
+    return mendora::moneyText(moneyOf(value));
 }
 
 QString quoted(const QString& text)
@@ -457,8 +459,8 @@ bool OrderCommands::complete(bool ask)
     // The totals are read before anything is written; empty works rows add nothing to them.
     // Nothing goes into edit before the question is answered.
     const CycleCosts costs = ReadCycleCosts(m_data.orders);
-    const double total = costs.works + costs.parts;
-    const bool overEstimate = cycles.value("costaproxim").toDouble() < total &&
+    const Money total = costs.repair();
+    const bool overEstimate = moneyOf(cycles.value("costaproxim")) < total &&
                               !m_data.orders.cycleFlags()->Test(flag::NewCost);
     bool goOn = true;
     if (overEstimate) {
@@ -486,7 +488,7 @@ bool OrderCommands::complete(bool ask)
             return;
         }
         cycles.setValue(StateMain, Completed);
-        cycles.setValue(QStringLiteral("costrepair"), total);
+        cycles.setValue(QStringLiteral("costrepair"), QVariant::fromValue(total));
         cycles.post();
         if (m_data.orders.cycleFlags()->Test(flag::Deadline)) {
             m_data.orders.cycleFlags()->Set(false, flag::Deadline);
@@ -616,20 +618,21 @@ bool OrderCommands::newCost()
     Dataset& cycles = *m_data.orders.cycles();
     const bool wasOpen = openCycles();
     auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
-    const QString proposed = QString::number(qRound64(cycles.value("costaproxim").toDouble()));
+    const QString proposed = moneyText(cycles.value("costaproxim"));
     const std::optional<QString> answer = m_window.askText(
         translated(messages::NewCostCaption), translated(messages::NewCostPrompt), proposed);
     if (!stillLoggedIn() || !answer || answer->isEmpty() || *answer == u"0" || *answer == proposed)
         return false;
-    bool isNumber = false;
-    const qint64 cost = answer->trimmed().toLongLong(&isNumber);
-    if (!isNumber) {
-        tellFailure(FormatMessage(translated(messages::NotAWholeNumber), {*answer}));
+    const std::optional<Money> cost = parseMoneyText(*answer);
+    if (!cost) {
+        tellFailure(FormatMessage(translated(messages::NotAnAmount), {*answer}));
         return false;
     }
+    if (cost->isZero() || *cost == moneyOf(cycles.value("costaproxim")))
+        return false;
     const bool written = writeAll([&] {
         m_data.orders.cycleFlags()->Set(true, flag::NewCost);
-        cycles.setValue(QStringLiteral("costconfirm"), cost);
+        cycles.setValue(QStringLiteral("costconfirm"), QVariant::fromValue(*cost));
         cycles.post();
     });
     return written && RunOrderCommand(OrderAction::Complete, 0, std::nullopt, true);
@@ -760,8 +763,7 @@ bool OrderCommands::notifyClient(OrderMenuCommand kind)
         if (kind != OrderMenuCommand::ClientNotNotified) {
             const QDateTime now = QDateTime::currentDateTime();
             const QString when = shortDate(now.date()) + u' ' +
-                                 QLocale().toString(now.time(), QLocale::ShortFormat) +
-                                 u' ';
+                                 QLocale().toString(now.time(), QLocale::ShortFormat) + u' ';
             appendNote(cycles, when + translated(kind == OrderMenuCommand::ClientNotified
                                                      ? messages::ClientNotifiedNote
                                                      : messages::ClientNoAnswerNote));

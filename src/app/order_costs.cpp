@@ -1,21 +1,23 @@
 #include "app/order_costs.h"
 
 #include "app/orders_module.h"
+#include "data/connection.h"
 #include "data/dataset.h"
 
 #include <QScopeGuard>
+#include <QVariant>
 
 namespace mendora {
 
 namespace {
 
-double sumOf(Dataset& totals, const QString& column)
+Money sumOf(Dataset& totals, const QString& column)
 {
     totals.open();
     auto closeAfter = qScopeGuard([&totals] { totals.close(); });
     if (totals.isEmpty() || totals.isNull(column))
-        return 0;
-    return totals.value(column).toDouble();
+        return {};
+    return moneyOf(totals.value(column));
 }
 
 } // namespace
@@ -29,8 +31,8 @@ CycleCosts ReadCycleCosts(OrdersModule& orders)
 void RollUpCycleCosts(OrdersModule& orders, const CycleCosts& costs)
 {
     Dataset& cycle = *orders.cycles();
-    cycle.setValue(QStringLiteral("costworks"), costs.works);
-    cycle.setValue(QStringLiteral("costspareparts"), costs.parts);
+    cycle.setValue(QStringLiteral("costworks"), QVariant::fromValue(costs.works));
+    cycle.setValue(QStringLiteral("costspareparts"), QVariant::fromValue(costs.parts));
 }
 
 void RollUpCycleCosts(OrdersModule& orders)
@@ -40,23 +42,26 @@ void RollUpCycleCosts(OrdersModule& orders)
     RollUpCycleCosts(orders, ReadCycleCosts(orders));
 }
 
-void ClearDeadline(OrdersModule& orders)
+void RecalcCycleRepairCost(Connection& connection, qint64 cycleId)
 {
-    Dataset& order = *orders.list();
-    Dataset& cycles = *orders.cycles();
-    order.setValue(QStringLiteral("dateterm"), QVariant());
-    order.setValue(QStringLiteral("timeterm"), QVariant());
-    order.post();
-    const bool wasOpen = cycles.isOpen();
-    cycles.open();
-    auto closeAgain = qScopeGuard([&] {
-        if (!wasOpen)
-            cycles.close();
-    });
-    cycles.last();
-    cycles.setValue(QStringLiteral("dateterm"), QVariant());
-    cycles.setValue(QStringLiteral("timeterm"), QVariant());
-    cycles.post();
+    // The server assigns from left to right: costrepair sees the new costspareparts.
+    connection.execute(QStringLiteral("update mobilefaults\n"
+                                      "set costspareparts = ( select ifnull( sum( costtotal ), 0 ) "
+                                      "from mobilespareparts where idmobilefaults = :cycle ),\n"
+                                      "    costrepair = ifnull( costworks, 0 ) + costspareparts\n"
+                                      "where id = :cycle"),
+                       {{QStringLiteral("cycle"), cycleId}});
+}
+
+bool SetGuaranteeDays(OrdersModule& orders, int days)
+{
+    Dataset& works = *orders.works();
+    if (!works.isOpen() || works.state() == DatasetState::Insert || works.isEmpty() ||
+        works.isNull(QStringLiteral("id")))
+        return false;
+    works.setValue(QStringLiteral("guarantytherm"), days);
+    works.post();
+    return true;
 }
 
 } // namespace mendora

@@ -1,15 +1,27 @@
 #pragma once
 
+#include "data/money.h"
+
+#include <QtGlobal>
+
 namespace mendora {
 
+class Connection;
 class OrdersModule;
 
+// The money of a repair cycle follows from its works and fitted parts:
+//   costworks      = the sum of costworks of its works rows,
+//   costspareparts = the sum of costtotal of its fitted parts,
+//   costrepair     = costworks + costspareparts.
+// Every sum is exact (decimal on the server, kopecks here); a missing sum counts as 0.
+
 // The sums of the works and of the fitted parts of the current cycle, as the server has
-// them; a missing sum counts as 0.
+// them.
 struct CycleCosts
 {
-    double works = 0;
-    double parts = 0;
+    Money works;
+    Money parts;
+    Money repair() const { return works + parts; }
 };
 CycleCosts ReadCycleCosts(OrdersModule& orders);
 
@@ -18,8 +30,15 @@ CycleCosts ReadCycleCosts(OrdersModule& orders);
 void RollUpCycleCosts(OrdersModule& orders);
 void RollUpCycleCosts(OrdersModule& orders, const CycleCosts& costs);
 
-// Empties the deadline (dateterm, timeterm) of the current order and of its latest cycle,
-// each posted; the cycles are opened for it when closed and closed again after.
-void ClearDeadline(OrdersModule& orders);
+// After a part is fitted to a cycle or returned to stock: recomputes costspareparts and
+// costrepair (= costworks + costspareparts) of cycle `cycleId` on the server, in decimal
+// arithmetic. Datasets showing the cycle are to be refreshed by the caller.
+void RecalcCycleRepairCost(Connection& connection, qint64 cycleId);
+
+// The guarantee days a works row can be given, as its menu offers them.
+inline constexpr int GuaranteeDayChoices[] = {0, 14, 30, 90};
+// Sets guarantytherm of the current works row and posts it. Does nothing (and returns false)
+// while there is no saved works row (one without an id).
+bool SetGuaranteeDays(OrdersModule& orders, int days);
 
 } // namespace mendora

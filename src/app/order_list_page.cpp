@@ -1,6 +1,8 @@
 #include "app/order_list_page.h"
 
 #include "app/desk_data.h"
+#include "app/list_deadline_form.h"
+#include "app/widgets/minute_repaint.h"
 #include "app/widgets/order_grid_delegate.h"
 #include "app/widgets/page_kit.h"
 #include "data/dataset.h"
@@ -78,6 +80,8 @@ TOrderListPage::TOrderListPage(QWidget* parent) : QWidget(parent)
     m_statusLine = MakeCaption(this, u"", skin::FocusGrey, false);
     m_statusLine->setObjectName(QStringLiteral("StatusLine"));
 
+    m_deadline = new TListDeadlineForm(this);
+
     m_buttonRow = new QWidget(this);
     m_buttonRow->setObjectName(QStringLiteral("ButtonRow"));
     // The skinned buttons are drawn for the window's blue.
@@ -110,6 +114,8 @@ void TOrderListPage::bindData(DeskData& data, QuestionService& questions)
     for (int c = 0; c < int(std::size(OrderColumns)); ++c)
         m_orderGrid->setColumnWidth(c, OrderColumns[c].width);
     new TitleSorting(m_orderGrid, m_orderModel, m_orderGrid);
+    new MinuteRepaint(m_orderGrid);
+    m_deadline->bindData(orders);
     new GridHook(
         m_orderGrid, orders.list(), &questions,
         [] { return CurrentUser().HasRole(roles::Administrator); }, m_orderGrid);
@@ -186,6 +192,7 @@ void TOrderListPage::layOut()
     const int h = height();
     m_buttonRow->setGeometry(0, h - ButtonRowHeight, w, ButtonRowHeight);
     m_rowCount->move(8, h - ButtonRowHeight - 20);
+    m_deadline->move(0, h - ButtonRowHeight - 22);
     m_statusLine->move(w - m_statusLine->width() - 8, h - ButtonRowHeight - 20);
     m_orderGrid->setGeometry(6, GridTop, w - 12, h - GridTop - ButtonRowHeight - 24);
 }

@@ -11,6 +11,7 @@ class DatasetModel;
 class DeskData;
 class QuestionService;
 class TCustomTabControl;
+class TListDeadlineForm;
 class TextRegistration;
 
 // The order list page of the main window: the state, flag and parts tabs, the order grid,
@@ -37,6 +38,7 @@ public:
     TCustomTabControl* partsTabs() const { return m_partsTabs; }
     QTableView* orderGrid() const { return m_orderGrid; }
     QWidget* buttonRow() const { return m_buttonRow; }
+    TListDeadlineForm* deadlinePanel() const { return m_deadline; }
 
     // Places the grid, the counts and the button strip for the page's size.
     void layOut();
@@ -62,6 +64,7 @@ private:
     QLabel* m_rowCount = nullptr;
     QLabel* m_statusLine = nullptr;
     QWidget* m_buttonRow = nullptr;
+    TListDeadlineForm* m_deadline = nullptr;
     // The connection status as the data module told it (in the base language).
     QString m_connectionStatus;
 };

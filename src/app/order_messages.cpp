@@ -1,5 +1,6 @@
 #include "app/order_messages.h"
 
+#include "app/time_left.h"
 #include "catalogues/device_types.h"
 #include "locale/locales.h"
 
@@ -8,23 +9,42 @@ namespace mendora {
 const QList<QStringView>& OrderCommandMessages()
 {
     using namespace messages;
-    static const QList<QStringView> all{DefaultDeviceTypeName,  AcceptQuestion,
-                                        ContinueUnfinished,     SkipUnfinishedCheck,
-                                        StartQuestion,          StartByTechnician,
-                                        RepairAlreadyCompleted, CannotRepairIssued,
-                                        AgreeNewCostQuestion,   ContinueStartedRepair,
-                                        CompleteQuestion,       CannotComplete,
-                                        EstimateExceeded,       ContinueCompleting,
-                                        IssueQuestion,          CannotIssue,
-                                        CreditQuestion,         CannotIssueOnCredit,
-                                        ReturnQuestion,         CannotReturn,
-                                        NewCostAgreedNote,      NewCostCaption,
-                                        NewCostPrompt,          NotAWholeNumber,
-                                        DefaultClientGroup,     AcceptFromClient,
-                                        NotificationCaption,    ClientNotifiedQuestion,
-                                        ClientNoAnswerQuestion, ClientNotNotifiedQuestion,
-                                        ClientNotifiedNote,     ClientNoAnswerNote,
-                                        CommandRolledBack,      DocumentNumberBusy};
+    static const QList<QStringView> all{DefaultDeviceTypeName,
+                                        AcceptQuestion,
+                                        ContinueUnfinished,
+                                        SkipUnfinishedCheck,
+                                        StartQuestion,
+                                        StartByTechnician,
+                                        RepairAlreadyCompleted,
+                                        CannotRepairIssued,
+                                        AgreeNewCostQuestion,
+                                        ContinueStartedRepair,
+                                        CompleteQuestion,
+                                        CannotComplete,
+                                        EstimateExceeded,
+                                        ContinueCompleting,
+                                        IssueQuestion,
+                                        CannotIssue,
+                                        CreditQuestion,
+                                        CannotIssueOnCredit,
+                                        ReturnQuestion,
+                                        CannotReturn,
+                                        NewCostAgreedNote,
+                                        NewCostCaption,
+                                        NewCostPrompt,
+                                        NotAWholeNumber,
+                                        DefaultClientGroup,
+                                        AcceptFromClient,
+                                        NotificationCaption,
+                                        ClientNotifiedQuestion,
+                                        ClientNoAnswerQuestion,
+                                        ClientNotNotifiedQuestion,
+                                        ClientNotifiedNote,
+                                        ClientNoAnswerNote,
+                                        CommandRolledBack,
+                                        DocumentNumberBusy,
+                                        NotAnAmount,
+                                        DeadlineInPast};
     return all;
 }
 
@@ -32,6 +52,7 @@ void RegisterOrderCommandMessages(TLocales& locales)
 {
     for (const QStringView text : OrderCommandMessages())
         locales.RegisterMessage(text);
+    RegisterTimeLeftTexts(locales);
 }
 
 } // namespace mendora

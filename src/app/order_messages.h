@@ -38,6 +38,9 @@ inline constexpr QStringView NewCostCaption = u"Нова вартість рем
 inline constexpr QStringView NewCostPrompt =
     u"Введіть нову вартість ремонту для погодження з клієнтом";
 inline constexpr QStringView NotAWholeNumber = u"'%s' не є цілим числом";
+inline constexpr QStringView NotAnAmount = u"'%s' не є сумою грошей";
+inline constexpr QStringView DeadlineInPast =
+    u"Неможливо вибрати дату та час меньші за данний момент";
 inline constexpr QStringView DefaultClientGroup = u"Клієнт";
 // Followed by the client in single quotes and "?".
 inline constexpr QStringView AcceptFromClient = u"Прийняти новий телефон від ";
@@ -59,7 +62,7 @@ inline constexpr QStringView DocumentNumberBusy =
 } // namespace messages
 
 // Every message above and the default device type of a new order, in the order they are
-// registered.
+// registered (with them the units of the time left, app/time_left.h).
 const QList<QStringView>& OrderCommandMessages();
 
 // Registers every message above with the catalogue.

@@ -1,6 +1,7 @@
 #include "data/field_info.h"
 
 #include "data/conversion_error.h"
+#include "data/money.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
 #include "locale/program_messages.h"
@@ -195,6 +196,8 @@ FieldInfo FieldInfo::fromResult(const MYSQL_FIELD& field, const TextCodec& codec
     info.kind = kindOf(field);
     info.primaryKey = (field.flags & PRI_KEY_FLAG) != 0;
     info.autoIncrement = (field.flags & AUTO_INCREMENT_FLAG) != 0;
+    info.isMoney = (field.type == MYSQL_TYPE_NEWDECIMAL || field.type == MYSQL_TYPE_DECIMAL) &&
+                   field.decimals <= 2;
     return info;
 }
 
@@ -209,6 +212,12 @@ QVariant FieldInfo::toValue(QByteArrayView cell, bool isNull, const TextCodec& c
         return v;
     }
     case FieldKind::Float: {
+        if (isMoney) {
+            if (const std::optional<Money> amount = moneyFromSqlText(QString::fromLatin1(cell))) {
+                registerMoneyType();
+                return QVariant::fromValue(*amount);
+            }
+        }
         double v = 0;
         std::from_chars(cell.data(), cell.data() + cell.size(), v);
         return v;
@@ -271,6 +280,17 @@ QByteArray FieldInfo::toCell(const QVariant& value, const TextCodec& codec) cons
         return QByteArray::number(v);
     }
     case FieldKind::Float: {
+        if (isMoney && value.metaType() == QMetaType::fromType<Money>())
+            return moneyToSqlText(value.value<Money>()).toLatin1();
+        if (isMoney && isText) {
+            // Exactly as typed: "12,50" and "12.50" are the same amount, "12.345" is none.
+            QString t = text;
+            t.replace(u',', u'.').remove(u' ');
+            const std::optional<Money> amount = moneyFromSqlText(t);
+            if (!amount)
+                notA(QStringLiteral("сумою грошей"), value.toString());
+            return moneyToSqlText(*amount).toLatin1();
+        }
         bool ok = false;
         double v = 0;
         if (isText) {

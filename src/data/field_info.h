@@ -34,11 +34,15 @@ struct FieldInfo
     FieldKind kind = FieldKind::Text;
     bool primaryKey = false;
     bool autoIncrement = false;
+    // A DECIMAL column with at most two decimals (money): its cells are read as an exact
+    // Money and written from one without passing through binary floating point.
+    bool isMoney = false;
 
     static FieldInfo fromResult(const st_mysql_field& field, const TextCodec& codec);
 
-    // The value of a cell: null, qlonglong, double, bool (TINYINT(1)), QDate, QTime,
-    // QDateTime, QString or QByteArray.
+    // The value of a cell: null, qlonglong, double, Money (a money column), bool
+    // (TINYINT(1)), QDate, QTime, QDateTime, QString or QByteArray. A Money converts to
+    // double and QString for readers that want those.
     QVariant toValue(QByteArrayView cell, bool isNull, const TextCodec& codec) const;
     // The text of a cell as the windows show it; booleans read "True" and "False".
     QString toText(QByteArrayView cell, bool isNull, const TextCodec& codec) const;

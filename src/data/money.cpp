@@ -1,5 +1,10 @@
 #include "data/money.h"
 
+#include "data/conversion_error.h"
+
+#include <cmath>
+#include <QVariant>
+
 namespace mendora {
 
 namespace {
@@ -101,6 +106,51 @@ std::optional<qint64> parseCountText(const QString& text, const QLocale& locale)
     bool ok = false;
     const qint64 value = plain.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+Money moneyOf(const QVariant& value)
+{
+    registerMoneyType();
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return Money::fromHryvnias(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Money::fromKopecks(std::llround(value.toDouble() * 100));
+    default:
+        break;
+    }
+    QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    text.replace(u',', u'.');
+    const std::optional<Money> amount = moneyFromSqlText(text);
+    if (!amount)
+        throw ConversionError(QStringLiteral("\"%1\" не є сумою грошей").arg(value.toString()));
+    return *amount;
+}
+
+void registerMoneyType()
+{
+    static const bool registered = [] {
+        QMetaType::registerConverter<Money, double>(
+            [](const Money& amount) { return double(amount.kopecks()) / 100; });
+        QMetaType::registerConverter<Money, QString>(
+            [](const Money& amount) { return moneyToSqlText(amount); });
+        return true;
+    }();
+    Q_UNUSED(registered)
 }
 
 } // namespace mendora

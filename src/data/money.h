@@ -3,8 +3,11 @@
 #include <compare>
 #include <optional>
 #include <QLocale>
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
+
+class QVariant;
 
 namespace mendora {
 
@@ -54,4 +57,16 @@ QString moneyText(Money amount, const QLocale& locale = QLocale());
 // ignored. Anything else gives nullopt.
 std::optional<qint64> parseCountText(const QString& text, const QLocale& locale = QLocale());
 
+// The amount a cell or a parameter holds: a Money, a whole number (hryvnias), a floating-point
+// number rounded to kopecks, or text as the server writes it ("12.50", a comma taken for the
+// point). Null or empty counts as 0. Anything else throws ConversionError.
+Money moneyOf(const QVariant& value);
+
+// Lets a QVariant holding a Money convert to double and to QString ("12.50"), so that readers
+// of money cells written before cells came as Money go on working. The data layer calls it
+// before it hands out a Money; calling it again does nothing.
+void registerMoneyType();
+
 } // namespace mendora
+
+Q_DECLARE_METATYPE(mendora::Money)

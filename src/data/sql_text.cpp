@@ -1,6 +1,7 @@
 #include "data/sql_text.h"
 
 #include "data/connection.h"
+#include "data/money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -70,6 +71,8 @@ QByteArray sqlLiteral(const Connection& connection, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return QByteArrayLiteral("NULL");
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return moneyToSqlText(value.value<Money>()).toLatin1();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? "1" : "0";

@@ -14,8 +14,12 @@
 //
 // A new window joins by one entry in `windows()` below.
 
+#include "app/card_deadline_form.h"
+#include "app/cycle_costs_form.h"
+#include "app/date_time_picker_form.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
+#include "app/order_card_page.h"
 #include "catalogues/catalog_tree_form.h"
 #include "catalogues/imei_part_form.h"
 #include "catalogues/jobbers_form.h"
@@ -302,6 +306,13 @@ class AccessibilityTreeTest : public QObject
                      QPoint(40, 40), {}, this, [](QListWidget*) {},
                      {QStringLiteral("servicecenter"), QStringLiteral("archive")}, 200);
                  return static_cast<QWidget*>(list);
+             }},
+            {"deadline picker",
+             [this] {
+                 TDateTimePickerForm* picker =
+                     mainForm->cardPage()->cycleCosts()->deadlinePanel()->picker();
+                 picker->propose();
+                 return show(picker);
              }},
             {"calendar",
              [this] {

@@ -1,3 +1,4 @@
+#include "app/date_time_picker_form.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
 #include "app/order_messages.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
         ImeiCheckMark imeiCheckMark;
         TLoginForm loginForm;
         ScriptedQuestions questions;
+        TDateTimePickerForm deadlinePicker(questions);
         TMainForm mainForm(questions);
         // Binding makes the windows of the main window's menus (the users window, ...).
         DeskData desk(CurrentSession());

@@ -1,3 +1,4 @@
+#include "data/money.h"
 #include "orders/order_test_support.h"
 
 using namespace mendora;
@@ -105,7 +106,8 @@ TEST_F(OrderCommandsTest, AnAgreedNewCostReturnsAnOrderFromAnyStateToAccepted)
         EXPECT_EQ(snapshot().toStdString(), before.toStdString());
 
         addOrder(++id, state, 2, QStringLiteral("costconfirm = 70"));
-        questions.yes(QStringLiteral("Встановити нову вартість ремонту '70' узгодженою?"));
+        questions.yes(QStringLiteral("Встановити нову вартість ремонту '%1' узгодженою?")
+                          .arg(moneyText(Money::fromHryvnias(70))));
         ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::AgreeNewCost));
         EXPECT_EQ(orderState(id), 1);
         EXPECT_EQ(cycleState(id), 1);
@@ -243,7 +245,8 @@ TEST_F(OrderCommandsTest, AnUnfinishedOrderIsReusedOrTheCheckIsSwitchedOff)
 TEST_F(OrderCommandsTest, StartAgreesAPendingNewCostOrChangesNothing)
 {
     addOrder(1, 1, 2, QStringLiteral("costaproxim = 100, costconfirm = 150"));
-    const QString agreeQ = QStringLiteral("Встановити нову вартість ремонту '150' узгодженою?");
+    const QString agreeQ = QStringLiteral("Встановити нову вартість ремонту '%1' узгодженою?")
+                               .arg(moneyText(Money::fromHryvnias(150)));
     questions.yes(StartQ);
     questions.no(agreeQ);
     const QString before = snapshot();

@@ -1,3 +1,4 @@
+#include "data/money.h"
 #include "orders/order_test_support.h"
 
 #include <QLocale>
@@ -23,7 +24,10 @@ TEST_F(OrderCommandsTest, AgreeingANewCostReturnsTheOrderToAcceptedWithANote)
 
     addOrder(2, 2, 2 | 32,
              QStringLiteral("costaproxim = 100, costconfirm = 150.5, memos = 'прийнято'"));
-    const QString agreeQ = QStringLiteral("Встановити нову вартість ремонту '150.5' узгодженою?");
+    // The amount with the user's decimal separator.
+    const QString amount = moneyText(Money::fromKopecks(15050));
+    const QString agreeQ =
+        QStringLiteral("Встановити нову вартість ремонту '%1' узгодженою?").arg(amount);
     questions.no(agreeQ);
     const QString before = snapshot();
     EXPECT_FALSE(commands.RunMenuCommand(OrderMenuCommand::AgreeNewCost));
@@ -36,8 +40,9 @@ TEST_F(OrderCommandsTest, AgreeingANewCostReturnsTheOrderToAcceptedWithANote)
     EXPECT_EQ(cycleValue(2, "costaproxim"), QStringLiteral("150.50"));
     EXPECT_EQ(cycleValue(2, "stateextended"), QStringLiteral("32"));
     EXPECT_EQ(orderValue(2, "stateextended"), QStringLiteral("32"));
-    EXPECT_EQ(cycleValue(2, "memos"), QStringLiteral("прийнято\r\n") + shortToday() +
-                                          QStringLiteral("- вартість ремонту '150.5' узгоджена"));
+    EXPECT_EQ(cycleValue(2, "memos"),
+              QStringLiteral("прийнято\r\n") + shortToday() +
+                  QStringLiteral("- вартість ремонту '%1' узгоджена").arg(amount));
 }
 
 TEST_F(OrderCommandsTest, ANewCostWaitsForAgreementAndCompletesTheRepair)
@@ -45,11 +50,14 @@ TEST_F(OrderCommandsTest, ANewCostWaitsForAgreementAndCompletesTheRepair)
     addOrder(1, 2, 0, QStringLiteral("costaproxim = 99.6"));
     sql("INSERT INTO mobileworks (idmobilefaults, idjobber, works, costworks) VALUES "
         "(10, 1, 'плата', 200)");
-    const QString input = QStringLiteral(
-        "Нова вартість ремонту|Введіть нову вартість ремонту для погодження з клієнтом|100");
+    const QString input =
+        QStringLiteral(
+            "Нова вартість ремонту|Введіть нову вартість ремонту для погодження з клієнтом|") +
+        moneyText(Money::fromKopecks(9960));
 
     // The proposed value or an empty answer change nothing.
-    for (const QString& answer : {QStringLiteral("100"), QString(), QStringLiteral("0")}) {
+    for (const QString& answer : {moneyText(Money::fromKopecks(9960)), QString(),
+                                  QStringLiteral("0"), QStringLiteral("0,00")}) {
         window.textAnswer = answer;
         EXPECT_FALSE(commands.RunMenuCommand(OrderMenuCommand::NewCost));
     }
@@ -57,7 +65,7 @@ TEST_F(OrderCommandsTest, ANewCostWaitsForAgreementAndCompletesTheRepair)
 
     window.textAnswer = QStringLiteral("сто");
     questions.error(
-        QStringLiteral("Команду не виконано, зміни скасовано: 'сто' не є цілим числом"));
+        QStringLiteral("Команду не виконано, зміни скасовано: 'сто' не є сумою грошей"));
     const QString before = snapshot();
     EXPECT_FALSE(commands.RunMenuCommand(OrderMenuCommand::NewCost));
     EXPECT_EQ(snapshot().toStdString(), before.toStdString());

@@ -1,9 +1,12 @@
 #include "app/widgets/order_grid_delegate.h"
 
+#include "app/order_deadline.h"
 #include "app/order_states.h"
+#include "app/time_left.h"
 #include "clients/client_group_cache.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "data/money.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "ui/skin_artwork.h"
@@ -60,6 +63,21 @@ QString iconNames(const OrderIcons& icons)
         names << Locales().TranslateMessage(FlagNames[icons.flag]);
     return names.join(QStringLiteral(", "));
 }
+
+// The deadline a row shows the time left to: with flag 64 and both its date and time.
+QDateTime rowDeadline(const Dataset& rows, int row)
+{
+    const auto valueOf = [&](const char* name) {
+        const int f = rows.fieldIndex(QString::fromLatin1(name));
+        return f >= 0 ? rows.valueAt(row, f) : QVariant();
+    };
+    if (!(valueOf("stateextended").toLongLong() & order::flag::Deadline))
+        return {};
+    return DeadlineMoment(valueOf("dateterm"), valueOf("timeterm"));
+}
+
+const QColor DeadlineAhead{0x93, 0x5F, 0x2D};
+const QColor DeadlinePassed{0xFF, 0x00, 0x00};
 
 QColor rgbFromColumn(qint32 color)
 {
@@ -125,6 +143,7 @@ OrderGridDelegate::OrderGridDelegate(QObject* parent) : QStyledItemDelegate(pare
     static bool registered = false;
     if (!registered) {
         RegisterOrderIconNames();
+        RegisterTimeLeftTexts(Locales());
         registered = true;
     }
 }
@@ -152,6 +171,9 @@ QString OrderGridDelegate::shownText(const QModelIndex& index) const
         const QVariant value = index.data(Qt::EditRole);
         if (value.metaType().id() == QMetaType::QDate)
             return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        // Amounts with the user's decimal separator.
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return moneyText(value.value<Money>());
         return {};
     }
     if (field == QLatin1String("visualstate")) {
@@ -177,8 +199,11 @@ QString OrderGridDelegate::shownText(const QModelIndex& index) const
         return from.isValid() ? QString::number(from.daysTo(QDate::currentDate()))
                               : QStringLiteral("");
     }
-    if (field == QLatin1String("visualdaterecieve"))
+    if (field == QLatin1String("visualdaterecieve")) {
+        if (const QDateTime deadline = rowDeadline(*rows, row); deadline.isValid())
+            return TimeLeftText(deadline, now());
         return dateOf("daterec");
+    }
     if (field == QLatin1String("visualimei"))
         return textOf("imei");
     if (field == QLatin1String("visualclient"))
@@ -196,11 +221,12 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString field = model ? model->fieldAt(index.column()).toLower() : QString();
     if (!rows || !field.startsWith(QLatin1String("visual"))) {
         const QVariant value = index.data(Qt::EditRole);
-        if (value.metaType().id() != QMetaType::QDate) {
+        if (value.metaType().id() != QMetaType::QDate &&
+            value.metaType() != QMetaType::fromType<Money>()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        // Dates as the desk writes them.
+        // Dates as the desk writes them, amounts with the user's decimal separator.
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         cell.text = shownText(index);
@@ -264,9 +290,15 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         icons.state = -1;
         if (icons.flag >= 0)
             drawIcons(icons);
-    } else if (field == QLatin1String("visualtherm") ||
-               field == QLatin1String("visualdaterecieve") ||
-               field == QLatin1String("visualnotify")) {
+    } else if (field == QLatin1String("visualdaterecieve")) {
+        const QDateTime deadline = rowDeadline(*rows, row);
+        QColor colour = normal;
+        if (deadline.isValid() && IsOverdue(deadline, now()))
+            colour = DeadlinePassed;
+        else if (deadline.isValid() && !selected)
+            colour = DeadlineAhead;
+        drawText(shownText(index), colour, Qt::AlignHCenter);
+    } else if (field == QLatin1String("visualtherm") || field == QLatin1String("visualnotify")) {
         drawText(shownText(index), normal, Qt::AlignHCenter);
     } else if (field == QLatin1String("visualimei")) {
         const QString imei = shownText(index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QDateTime>
 #include <QStyledItemDelegate>
 
 namespace mendora {
@@ -10,6 +11,9 @@ struct ClientGroupCache;
 // Draws the display columns of the order list and the cycle list (`visual...`) from the
 // stored columns of the row: state and flag icons, days in the state, the acceptance date,
 // the IMEI in red when short, the client in its group's colour. Dates are written dd.MM.yyyy.
+// An order with a deadline shows the time left to it instead of its acceptance date, in red
+// once it has passed; the text follows the clock (`now`) at every repaint, so the view only
+// needs repainting to keep it current (see MinuteRepaint).
 class OrderGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -21,6 +25,8 @@ public:
     // the administrator mask (the overpaid icon is theirs alone).
     void setClientGroups(const ClientGroupCache* groups) { m_groups = groups; }
     std::function<bool()> isAdministrator;
+    // The clock the time left is counted from.
+    std::function<QDateTime()> now = &QDateTime::currentDateTime;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
