@@ -1,6 +1,7 @@
 #include "app/order_card_page.h"
 
 #include "app/desk_data.h"
+#include "app/order_card_top_form.h"
 #include "app/order_messages.h"
 #include "app/widgets/order_grid_delegate.h"
 #include "app/widgets/page_kit.h"
@@ -36,8 +37,8 @@ constexpr int CardListPanelWidth = 464;
 // The description under a card list: its title row and text area.
 constexpr int DescriptionHeight = 110;
 constexpr int DescriptionTitleHeight = 22;
-// Where the card's tabs stand.
-constexpr int CardTabsTop = 40;
+// Where the card's tabs stand: under the card's top.
+constexpr int CardTabsTop = TOrderCardTop::DesignedHeight + 4;
 
 } // namespace
 
@@ -47,15 +48,9 @@ TOrderCardPage::TOrderCardPage(QWidget* parent) : QWidget(parent)
     Fill(this, PageColour);
     m_faultsForm = new TFaultsForm(this);
     m_worksForm = new TWorksForm(this);
-    m_clientGroupBox = new QLineEdit(this);
-    m_clientGroupBox->setObjectName(QStringLiteral("ClientGroupBox"));
-    m_clientGroupBox->setReadOnly(true);
-    m_clientGroupBox->setText(messages::DefaultClientGroup.toString());
-    m_clientGroupBox->setGeometry(8, 8, 220, 22);
-    SetAccessibleCaption(m_clientGroupBox, u"Група клієнта");
+    m_top = new TOrderCardTop(this);
     m_cardHeading = MakeCaption(this, u"", skin::TitleNavy, true);
     m_cardHeading->setObjectName(QStringLiteral("CardHeading"));
-    m_cardHeading->setGeometry(240, 8, 700, 22);
 
     m_cardPages = new QStackedWidget(this);
     m_cardPages->setObjectName(QStringLiteral("CardPages"));
@@ -158,6 +153,30 @@ void TOrderCardPage::bindData(DeskData& data, QuestionService& questions)
     m_worksMemo->setDataField(orders.works(), QStringLiteral("works"));
     m_faultsForm->Bind(data.catalogues, orders.cycles(), m_faultsMemo);
     m_worksForm->Bind(data.catalogues, orders.works(), m_worksMemo);
+
+    m_top->bindData(data, questions);
+    m_top->setFaultsMemo(m_faultsMemo);
+    // The declared faults stand on the faults sub-page.
+    m_top->reveal = [this](QWidget* box) {
+        if (m_cardPages->widget(0)->isAncestorOf(box))
+            SelectTab(FaultsTab);
+    };
+    m_top->openOrder = [this](int id) { Q_EMIT orderWanted(id); };
+}
+
+void TOrderCardPage::setListBox(TListBoxForm* listBox)
+{
+    m_top->setListBox(listBox);
+}
+
+QLineEdit* TOrderCardPage::clientGroupBox() const
+{
+    return m_top->groupBox();
+}
+
+QLineEdit* TOrderCardPage::clientBox() const
+{
+    return m_top->clientBox();
 }
 
 void TOrderCardPage::registerTexts(TextRegistration& texts)
@@ -168,12 +187,7 @@ void TOrderCardPage::registerTexts(TextRegistration& texts)
     }
     for (const int number : {FaultsTab, RepairTab})
         texts.label(findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number)));
-    texts.caption(
-        m_clientGroupBox, [] { return messages::DefaultClientGroup.toString(); },
-        [this](const QString& text) {
-            if (!m_data || !m_data->orders.cycles()->isOpen())
-                m_clientGroupBox->setText(text);
-        });
+    m_top->registerTexts(texts);
     texts.onLanguageChange(this, [this] { languageChanged(); });
 }
 
@@ -184,6 +198,7 @@ void TOrderCardPage::languageChanged()
     for (const int number : {FaultsTab, RepairTab})
         findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number))->adjustSize();
     m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
+    layOut();
 }
 
 void TOrderCardPage::showCurrentOrder()
@@ -202,11 +217,7 @@ void TOrderCardPage::showCurrentOrder()
         if (!detail->isOpen())
             detail->open();
     }
-    const Dataset& list = *orders.list();
-    const int group = list.isOpen() ? list.value(QStringLiteral("clntstate")).toInt() : 0;
-    const QString groupName =
-        group > 0 ? ClientGroupName(m_data->clients.groupCache(), group, QString()) : QString();
-    showClientGroupName(groupName);
+    m_top->showOrder();
     showCardHeading();
     focusCardGrid();
 }
@@ -262,8 +273,7 @@ void TOrderCardPage::showCardHeading()
 
 void TOrderCardPage::showClientGroupName(const QString& name)
 {
-    m_clientGroupBox->setText(
-        name.isEmpty() ? Locales().TranslateMessage(messages::DefaultClientGroup) : name);
+    m_top->showClientGroupName(name);
 }
 
 QPoint TOrderCardPage::PickerPoint() const
@@ -279,6 +289,11 @@ void TOrderCardPage::resizeEvent(QResizeEvent* event)
 
 void TOrderCardPage::layOut()
 {
+    m_top->setGeometry(0, 0, width(), TOrderCardTop::DesignedHeight);
+    // The heading of the order stands beside the card's tabs.
+    const int headingLeft = m_cardTabs->geometry().right() + 16;
+    m_cardHeading->setGeometry(headingLeft, CardTabsTop, std::max(0, width() - headingLeft - 8),
+                               TabHeight);
     const int top = CardTabsTop + TabHeight;
     m_cardPages->setGeometry(8, top, width() - 16, height() - top - 8);
     const int pageWidth = m_cardPages->width();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace mendora {
+
+namespace messages {
+// What Enter in an empty IMEI box writes when the model is not known yet either.
+inline constexpr QStringView UnknownImei = u"невідомий";
+// The line of the cycle's notes that goes with the accessory "данні користувача".
+inline constexpr QStringView SaveUserDataNote = u"Зберегти данні користувача";
+// The hint of the card's picker buttons.
+inline constexpr QStringView PickerHint = u"PageDown - для виклику контекстного меню";
+// What the add-to-catalogue button of the card added: the type and the device name, quoted.
+inline constexpr QStringView AddedToCatalogue = u"Добавлено: %s";
+} // namespace messages
+
+// The notes of a cycle with the user-data line wanted or not: when wanted and no line equals
+// it (ignoring case) it is appended after a line break; when not wanted the first such line is
+// removed. Otherwise (and for the same answer twice) the notes come back unchanged. Lines are
+// stored with CR LF; a lone LF counts as a break too.
+QString NotesWithLine(const QString& notes, const QString& line, bool wanted);
+
+// The card's messages above, for the catalogue.
+QList<QStringView> OrderCardMessages();
+
+} // namespace mendora
