@@ -203,6 +203,12 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
     layOut();
 }
 
+TOrderCardTop::~TOrderCardTop()
+{
+    if (m_orders)
+        m_orders->BindAccessoryBoxes({});
+}
+
 QLineEdit* TOrderCardTop::addBox(const char* name, QStringView caption, bool readOnly)
 {
     auto* box = new QLineEdit(this);
@@ -254,6 +260,7 @@ void TOrderCardTop::styleBox(QLineEdit* box, bool readOnly)
 void TOrderCardTop::bindData(DeskData& data, QuestionService& questions)
 {
     m_data = &data;
+    m_orders = &data.orders;
     m_questions = &questions;
     OrdersModule& orders = data.orders;
     m_fields = new FieldBinding(orders.list(), this);
@@ -447,17 +454,17 @@ bool TOrderCardTop::isBeingEdited() const
 
 void TOrderCardTop::imeiEdited()
 {
-    if (!m_data || !orders().isEditing() || !m_modelBox->text().isEmpty() || !identifyImei)
+    if (!m_data || !orders().isEditing())
         return;
+    // The device is identified only while its model is not known.
     const QString imei = m_imeiBox->text();
-    if ((imei.size() != 6 && imei.size() != 15) || !isDigits(imei)) {
-        refreshHistory();
-        return;
-    }
     int found = 0;
-    RunReported(*m_questions, failures::Read, [&] { found = identifyImei(); });
-    // The model written while editing is not shown by itself.
-    m_fields->showRow();
+    if (m_modelBox->text().isEmpty() && identifyImei && (imei.size() == 6 || imei.size() == 15) &&
+        isDigits(imei)) {
+        RunReported(*m_questions, failures::Read, [&] { found = identifyImei(); });
+        // The model written while editing is not shown by itself.
+        m_fields->showRow();
+    }
     refreshHistory();
     if (imei.size() == 15 && found > 1 && openImeiList)
         openImeiList();

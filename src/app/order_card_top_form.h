@@ -15,6 +15,7 @@ class CheckBoxBitField;
 class Dataset;
 class DeskData;
 class FieldBinding;
+class OrdersModule;
 class QuestionService;
 class TListBoxForm;
 class TextRegistration;
@@ -38,6 +39,8 @@ public:
     static constexpr int NarrowModelBoxWidth = 72;
 
     explicit TOrderCardTop(QWidget* parent = nullptr);
+    // The accessory boxes leave the bit field, which may outlive them.
+    ~TOrderCardTop() override;
 
     void bindData(DeskData& data, QuestionService& questions);
     void registerTexts(TextRegistration& texts);
@@ -137,6 +140,7 @@ private:
     Dataset& orders() const;
 
     DeskData* m_data = nullptr;
+    QPointer<OrdersModule> m_orders;
     QuestionService* m_questions = nullptr;
     QPointer<TListBoxForm> m_listBox;
     FieldBinding* m_fields = nullptr;
