@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace mendora {
@@ -41,6 +42,7 @@ constexpr int Gap = 8;
 constexpr int FirstRow = 2;
 constexpr int SecondRow = 44;
 constexpr int AccessoryRow = 92;
+constexpr int HistoryRow = 118;
 constexpr int SerialWidth = 96;
 
 const QString EditableStyle =
@@ -134,14 +136,16 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
     m_imeiBox = addBox("ImeiBox", u"IMEI", false);
     m_imeiButton = addPicker("ImeiButton", u"Вибрати модель за IMEI");
 
-    m_historyLine = new QToolButton(this);
+    m_historyLine = new QPushButton(this);
     m_historyLine->setObjectName(QStringLiteral("DeviceHistoryLine"));
-    m_historyLine->setAutoRaise(true);
+    m_historyLine->setFlat(true);
     m_historyLine->setCursor(Qt::PointingHandCursor);
     m_historyLine->setFocusPolicy(Qt::TabFocus);
+    m_historyLine->setFont(skin::MessageFont());
     m_historyLine->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #063EBD; border: none; text-align: left; text-decoration: "
-        "underline; } QToolButton:focus { border: 1px dotted #063EBD; }"));
+        "QPushButton { color: #063EBD; border: 1px solid transparent; text-align: left;"
+        " padding: 0 2px; text-decoration: underline; }"
+        " QPushButton:focus { border: 1px dotted #063EBD; }"));
     m_historyLine->hide();
 
     m_battery = addAccessory("BatteryBox", u"батарея");
@@ -195,7 +199,7 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
             openImeiList();
     });
     connect(m_addButton, &QToolButton::clicked, this, &TOrderCardTop::addToCatalogue);
-    connect(m_historyLine, &QToolButton::clicked, this, [this] {
+    connect(m_historyLine, &QPushButton::clicked, this, [this] {
         if (openOrder && m_historyOrder > 0)
             openOrder(m_historyOrder);
     });
@@ -275,6 +279,11 @@ void TOrderCardTop::bindData(DeskData& data, QuestionService& questions)
     connect(m_fields, &FieldBinding::rowShown, this, [this] {
         showReadOnlyFields();
         showContacts();
+        // A box shows the start of its text until the user goes into it.
+        for (QLineEdit* box : findChildren<QLineEdit*>()) {
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
+        }
     });
 
     // The accessories "батарея" to "данні користувача" are bits 2 to 32: tags 2 to 6.
@@ -649,7 +658,7 @@ void TOrderCardTop::refreshHistory()
             m_historyOrder = history.lastOrderId;
         });
     }
-    m_historyLine->setText(text);
+    m_historyLine->setToolTip(text);
     m_historyLine->setAccessibleName(text);
     m_historyLine->setVisible(!text.isEmpty());
     layOut();
@@ -691,9 +700,7 @@ void TOrderCardTop::layOut()
                              AddButtonWidth, BoxHeight);
     x = button(m_modelButton, x + ModelBoxWidth, SecondRow) + Gap;
     x = button(m_typeButton, place(m_typeBox, x, SecondRow, 110), SecondRow) + Gap;
-    x = button(m_imeiButton, place(m_imeiBox, x, SecondRow, 140), SecondRow) + 2 * Gap;
-    m_historyLine->setGeometry(x, SecondRow + CaptionHeight, std::max(0, width() - x - Gap),
-                               BoxHeight);
+    button(m_imeiButton, place(m_imeiBox, x, SecondRow, 140), SecondRow);
 
     x = Gap;
     const auto accessory = [this](QCheckBox* box, int x) {
@@ -710,6 +717,11 @@ void TOrderCardTop::layOut()
     x = serial(m_memoryCardSerial, accessory(m_memoryCard, x));
     x = serial(m_chargerSerial, accessory(m_charger, x));
     accessory(m_userData, x);
+
+    m_historyLine->setGeometry(Gap - 2, HistoryRow, std::max(0, width() - 2 * Gap), BoxHeight - 2);
+    // Too narrow a window cuts the line on the screen; its name and hint keep it whole.
+    m_historyLine->setText(m_historyLine->fontMetrics().elidedText(
+        m_historyLine->accessibleName(), Qt::ElideRight, std::max(0, m_historyLine->width() - 8)));
 }
 
 } // namespace mendora

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -33,7 +34,7 @@ class TOrderCardTop : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int DesignedHeight = 122;
+    static constexpr int DesignedHeight = 142;
     // The model box, full and beside the add-to-catalogue button.
     static constexpr int ModelBoxWidth = 98;
     static constexpr int NarrowModelBoxWidth = 72;
@@ -108,7 +109,7 @@ public:
     QToolButton* typeButton() const { return m_typeButton; }
     QToolButton* imeiButton() const { return m_imeiButton; }
     QToolButton* addButton() const { return m_addButton; }
-    QToolButton* historyLine() const { return m_historyLine; }
+    QPushButton* historyLine() const { return m_historyLine; }
 
     void layOut();
 
@@ -173,7 +174,7 @@ private:
     QToolButton* m_typeButton = nullptr;
     QToolButton* m_imeiButton = nullptr;
     QToolButton* m_addButton = nullptr;
-    QToolButton* m_historyLine = nullptr;
+    QPushButton* m_historyLine = nullptr;
     int m_historyOrder = 0;
     bool m_contactsFromClient = false;
 };

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -392,7 +393,7 @@ private Q_SLOTS:
                   "(50, 365), (60, 90), (60, 30)");
         orders().refresh();
         openCard(1);
-        QToolButton* line = top->historyLine();
+        QPushButton* line = top->historyLine();
         QVERIFY(line->isVisible());
         const QString last =
             QDate::currentDate().addDays(-40).toString(QStringLiteral("dd.MM.yyyy"));
