@@ -19,8 +19,9 @@ inline constexpr QStringView AddedToCatalogue = u"Добавлено: %s";
 
 // The notes of a cycle with the user-data line wanted or not: when wanted and no line equals
 // it (ignoring case) it is appended after a line break; when not wanted the first such line is
-// removed. Otherwise (and for the same answer twice) the notes come back unchanged. Lines are
-// stored with CR LF; a lone LF counts as a break too.
+// removed with its break. Otherwise (and for the same answer twice) the notes come back
+// unchanged. New breaks are CR LF, as the notes are stored; a lone LF counts as a break too,
+// and the rest of the notes is kept as it stands.
 QString NotesWithLine(const QString& notes, const QString& line, bool wanted);
 
 // The card's messages above, for the catalogue.
