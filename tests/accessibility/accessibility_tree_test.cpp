@@ -261,6 +261,8 @@ class AccessibilityTreeTest : public QObject
             {"users", [this] { return show(usersForm.get()); }},
             {"backup",
              [this] { return show(mainForm->windows()->window(QStringLiteral("BackupForm"))); }},
+            {"clients",
+             [this] { return show(mainForm->windows()->window(QStringLiteral("ClientsForm"))); }},
             {"fault picker",
              [this] {
                  mainForm->faultsForm()->ShowAt(QPoint(40, 40));

@@ -333,8 +333,8 @@ private Q_SLOTS:
             }
             return texts;
         };
-        QCOMPARE(items(form->fileMenu()),
-                 (QStringList{"Користувачі", "Резервна копія…", "Склад", "Профіль", "Закрити"}));
+        QCOMPARE(items(form->fileMenu()), (QStringList{"Користувачі", "Резервна копія…", "Клієнти",
+                                                       "Склад", "Профіль", "Закрити"}));
         QCOMPARE(items(form->documentsMenu()),
                  (QStringList{"Документ про прийом", "Гарантія на работу", "Акт виконаних робіт",
                               "Звіти", "Статистика"}));
@@ -350,8 +350,9 @@ private Q_SLOTS:
         QVERIFY(form->fileMenu()->actions().at(1)->isVisible());
         logIn(Technician);
         QVERIFY(!form->fileMenu()->actions().at(0)->isVisible());
-        // The backup window is for administrators only.
+        // The backup window is for administrators only; the clients window for everyone.
         QVERIFY(!form->fileMenu()->actions().at(1)->isVisible());
+        QVERIFY(form->fileMenu()->actions().at(2)->isVisible());
 
         QCOMPARE(items(form->arrowMenu(TMainForm::AcceptArrow)),
                  (QStringList{"Прийняти новий телефон клієнта", "Узгодити вартість ремонту"}));
