@@ -7,6 +7,7 @@
 #include "app/widgets/page_kit.h"
 #include "catalogues/catalog_tree_form.h"
 #include "clients/client_group_cache.h"
+#include "clients/clients_form.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/widgets/db_memo.h"
@@ -17,6 +18,7 @@
 #include "ui/skin_artwork.h"
 #include "ui/skin_palette.h"
 #include "ui/tab_strip.h"
+#include "ui/window_opener.h"
 #include "users/role_masks.h"
 #include "users/session.h"
 
@@ -167,6 +169,28 @@ void TOrderCardPage::bindData(DeskData& data, QuestionService& questions)
 void TOrderCardPage::setListBox(TListBoxForm* listBox)
 {
     m_top->setListBox(listBox);
+}
+
+void TOrderCardPage::useWindows(WindowOpener& windows)
+{
+    // The clients window under the button: the group reset (only the "Клієнт" row) or the
+    // client pick, both writing the order's client and group.
+    const auto openClients = [this, &windows](int mode, QWidget* button) {
+        auto* clients = qobject_cast<TClientsForm*>(windows.window(QStringLiteral("ClientsForm")));
+        if (!clients)
+            return;
+        clients->SetMode(mode, TClientsForm::ChoosePurpose);
+        clients->setTargetField(m_top->groupBox());
+        clients->setOrderClientField(m_top->clientBox());
+        clients->setGroupColumn(QStringLiteral("clntstate"));
+        clients->ShowUnder(button);
+    };
+    m_top->openGroupReset = [openClients](QWidget* button) {
+        openClients(TClientsForm::ClearOnlyMode, button);
+    };
+    m_top->openClientPick = [openClients](QWidget* button) {
+        openClients(TClientsForm::ClientMode, button);
+    };
 }
 
 QLineEdit* TOrderCardPage::clientGroupBox() const

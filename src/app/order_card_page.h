@@ -20,6 +20,7 @@ class TOrderCardTop;
 class TTabStrip;
 class TWorksForm;
 class TextRegistration;
+class WindowOpener;
 
 // The order card page of the main window: the card's top with the order's fields, the heading
 // of the order, and the history sub-pages (faults, repair, parts) with their grids, the fault
@@ -40,6 +41,8 @@ public:
     void registerTexts(TextRegistration& texts);
     // The drop-down list the card's type picker uses.
     void setListBox(TListBoxForm* listBox);
+    // The windows the card's pickers open (the clients window).
+    void useWindows(WindowOpener& windows);
 
     // The card is shown: reads the current order's cycles and their details again and shows
     // its group and heading.

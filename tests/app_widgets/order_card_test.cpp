@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 #include "app/order_card_page.h"
 #include "app/order_card_top_form.h"
+#include "clients/clients_form.h"
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
 #include "locale/locales.h"
@@ -14,6 +15,7 @@
 #include "ui/scripted_questions.h"
 #include "ui/skin_button.h"
 #include "ui/tab_strip.h"
+#include "ui/window_opener.h"
 #include "users/db_user.h"
 #include "users/session.h"
 
@@ -314,11 +316,51 @@ private Q_SLOTS:
         QCOMPARE(top->typeBox()->text(), chosen);
     }
 
+    // The client's button (and PageDown in the client box) opens the clients window for a
+    // client, the group's button only for the "Клієнт" row; both write the order's client
+    // and group, and the card shows the client's stored contacts or the order's own again.
+    void theClientsWindowPicksAndResetsTheClient()
+    {
+        auto* clients =
+            qobject_cast<TClientsForm*>(form->windows()->window(QStringLiteral("ClientsForm")));
+        QVERIFY(clients);
+        openCard(2);
+        QTest::keyClick(top->clientBox(), Qt::Key_PageDown);
+        QVERIFY(clients->isVisible());
+        QCOMPARE(clients->mode(), int(TClientsForm::ClientMode));
+        QCOMPARE(clients->targetField(), top->groupBox());
+        QCOMPARE(clients->orderClientField(), top->clientBox());
+        clients->close();
+        QTest::mouseClick(top->clientButton(), Qt::LeftButton);
+        QVERIFY(clients->isVisible());
+        QCOMPARE(clients->mode(), int(TClientsForm::ClientMode));
+        clients->groupList()->setCurrentIndex(clients->groupList()->model()->index(0, 1));
+        clients->chooseClient(0);
+        QVERIFY(!clients->isVisible());
+        QCOMPARE(stored("SELECT CONCAT(client, '|', clntstate) FROM maindatabase WHERE id = 2"),
+                 QByteArray("Іваненко Петро|1"));
+        QCOMPARE(top->clientBox()->text(), QStringLiteral("Іваненко Петро"));
+        QCOMPARE(top->groupBox()->text(), QStringLiteral("Постійні"));
+        QCOMPARE(top->contactsBox()->text(), QStringLiteral("067 111 22 33"));
+        QVERIFY(top->contactsBox()->isReadOnly());
+
+        QTest::mouseClick(top->groupButton(), Qt::LeftButton);
+        QVERIFY(clients->isVisible());
+        QCOMPARE(clients->mode(), int(TClientsForm::ClearOnlyMode));
+        clients->chooseNone();
+        QCOMPARE(stored("SELECT CONCAT(client, '|', clntstate) FROM maindatabase WHERE id = 2"),
+                 QByteArray("|0"));
+        QCOMPARE(top->groupBox()->text(), QStringLiteral("Клієнт"));
+        QCOMPARE(top->contactsBox()->text(), QStringLiteral("050 000 00 00"));
+        QVERIFY(!top->contactsBox()->isReadOnly());
+    }
+
     // PageDown in the client, contacts, model and IMEI boxes is their button; Enter and
     // PageDown with a modifier, and PageDown elsewhere, open nothing.
     void pageDownOpensThePickers()
     {
         QStringList opened;
+        // The clients window stands aside here; it has its own test above.
         top->openClientPick = [&](QWidget*) { opened << QStringLiteral("client"); };
         top->openDevicePicker = [&] { opened << QStringLiteral("model"); };
         top->openImeiList = [&] { opened << QStringLiteral("imei"); };
