@@ -333,8 +333,13 @@ private Q_SLOTS:
             }
             return texts;
         };
-        QCOMPARE(items(form->fileMenu()), (QStringList{"Користувачі", "Резервна копія…", "Клієнти",
-                                                       "Склад", "Профіль", "Закрити"}));
+        QCOMPARE(items(form->fileMenu()),
+                 (QStringList{"Користувачі", "Резервна копія…", "Клієнти", "Каталог пристроїв",
+                              "Склад", "Профіль", "Закрити"}));
+        // The device catalogue is open to every user.
+        QVERIFY(form->fileMenu()->actions().at(3)->isEnabled());
+        QVERIFY(form->windows()->window(QStringLiteral("PhonesForm")));
+        QCOMPARE(form->windows()->role(QStringLiteral("PhonesForm")), 0);
         QCOMPARE(items(form->documentsMenu()),
                  (QStringList{"Документ про прийом", "Гарантія на работу", "Акт виконаних робіт",
                               "Звіти", "Статистика"}));
