@@ -40,8 +40,7 @@ QString NotesWithLine(const QString& notes, const QString& line, bool wanted)
 
 QList<QStringView> OrderCardMessages()
 {
-    return {messages::UnknownImei, messages::SaveUserDataNote, messages::PickerHint,
-            messages::AddedToCatalogue};
+    return {messages::UnknownImei, messages::SaveUserDataNote, messages::PickerHint};
 }
 
 } // namespace mendora

@@ -13,8 +13,6 @@ inline constexpr QStringView UnknownImei = u"невідомий";
 inline constexpr QStringView SaveUserDataNote = u"Зберегти данні користувача";
 // The hint of the card's picker buttons.
 inline constexpr QStringView PickerHint = u"PageDown - для виклику контекстного меню";
-// What the add-to-catalogue button of the card added: the type and the device name, quoted.
-inline constexpr QStringView AddedToCatalogue = u"Добавлено: %s";
 } // namespace messages
 
 // The notes of a cycle with the user-data line wanted or not: when wanted and no line equals

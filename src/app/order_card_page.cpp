@@ -6,6 +6,7 @@
 #include "app/widgets/order_grid_delegate.h"
 #include "app/widgets/page_kit.h"
 #include "catalogues/catalog_tree_form.h"
+#include "catalogues/phones_form.h"
 #include "clients/client_group_cache.h"
 #include "clients/clients_form.h"
 #include "data/dataset.h"
@@ -24,6 +25,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -191,6 +193,18 @@ void TOrderCardPage::useWindows(WindowOpener& windows)
     m_top->openClientPick = [openClients](QWidget* button) {
         openClients(TClientsForm::ClientMode, button);
     };
+    // The device picker drops down under the model box (above it near the screen's bottom).
+    m_top->openDevicePicker = [this, &windows] {
+        auto* picker = qobject_cast<TPhonesForm*>(windows.window(QStringLiteral("PhonesForm")));
+        if (!picker)
+            return;
+        picker->PopupUnder(m_top->modelBox(), [top = QPointer<TOrderCardTop>(m_top)](
+                                                  TPhonesForm*, const QString& type,
+                                                  const QString& brand, const QString& model) {
+            if (top)
+                top->applyPickedDevice(type, brand, model);
+        });
+    };
 }
 
 QLineEdit* TOrderCardPage::clientGroupBox() const
@@ -254,6 +268,7 @@ void TOrderCardPage::leave()
 
 void TOrderCardPage::closeDropDowns()
 {
+    m_top->closeDropDowns();
     m_faultsForm->close();
     m_worksForm->close();
 }

@@ -6,6 +6,9 @@
 #include "app/order_messages.h"
 #include "app/order_states.h"
 #include "app/widgets/page_kit.h"
+#include "catalogues/device_catalogue.h"
+#include "catalogues/imei_identification.h"
+#include "catalogues/imei_part_form.h"
 #include "clients/client_group_cache.h"
 #include "data/dataset.h"
 #include "data/widgets/check_box_bit_field.h"
@@ -55,44 +58,6 @@ const QString ReadOnlyStyle =
 QString translated(QStringView text)
 {
     return Locales().TranslateMessage(text);
-}
-
-// The parts of a device name: the brand before the first space, the model after it.
-QString brandPart(const QString& name)
-{
-    const qsizetype space = name.indexOf(u' ');
-    return space < 0 ? name : name.left(space);
-}
-
-QString modelPart(const QString& name)
-{
-    const qsizetype space = name.indexOf(u' ');
-    return space < 0 ? QString() : name.mid(space + 1);
-}
-
-QString joinedDeviceName(const QString& brand, const QString& model)
-{
-    QStringList parts;
-    for (const QString& part : {brand, model}) {
-        if (!part.isEmpty())
-            parts << part;
-    }
-    return parts.join(u' ');
-}
-
-bool isDigits(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-QString quotedName(const QString& text)
-{
-    QString inner = text;
-    return u'\'' + inner.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 bool isPlainEnter(const QKeyEvent* key)
@@ -295,6 +260,24 @@ void TOrderCardTop::bindData(DeskData& data, QuestionService& questions)
     connect(m_userData, &QCheckBox::clicked, this, &TOrderCardTop::userDataClicked);
 
     connect(m_imeiBox, &QLineEdit::textEdited, this, &TOrderCardTop::imeiEdited);
+
+    // The IMEI identification, its list of models and the catalogue's growth.
+    m_imeiList = new TImeiPartForm(this);
+    m_imeiList->setQuestions(&questions);
+    identifyImei = [this] {
+        const QList<ImeiMatch> found = IdentifyOrderDevice(m_data->dm.connection(), this->orders());
+        m_imeiList->setMatches(found);
+        return int(found.size());
+    };
+    openImeiList = [this] {
+        RunReported(*m_questions, failures::Read, [this] {
+            m_imeiList->LookUpAndShow(m_data->dm.connection(), m_imeiBox->text(), m_imeiButton,
+                                      &this->orders(), QStringLiteral("devicename"), m_modelBox);
+        });
+    };
+    ensureDevicePath = [this](const QString& type, const QString& brand, const QString& model) {
+        return EnsureDevicePath(m_data->dm.connection(), type, brand, model);
+    };
     connect(&orders, &OrdersModule::currentOrderChanged, this, &TOrderCardTop::currentOrderChanged);
     Dataset* contacts = orders.clientContacts();
     connect(contacts, &Dataset::afterOpen, this, &TOrderCardTop::showContacts);
@@ -340,6 +323,12 @@ void TOrderCardTop::registerTexts(TextRegistration& texts)
         refreshHistory();
         layOut();
     });
+}
+
+void TOrderCardTop::closeDropDowns()
+{
+    if (m_imeiList)
+        m_imeiList->close();
 }
 
 void TOrderCardTop::setListBox(TListBoxForm* listBox)
@@ -468,8 +457,7 @@ void TOrderCardTop::imeiEdited()
     // The device is identified only while its model is not known.
     const QString imei = m_imeiBox->text();
     int found = 0;
-    if (m_modelBox->text().isEmpty() && identifyImei && (imei.size() == 6 || imei.size() == 15) &&
-        isDigits(imei)) {
+    if (m_modelBox->text().isEmpty() && identifyImei && LooksUpImeiAutomatically(imei)) {
         RunReported(*m_questions, failures::Read, [&] { found = identifyImei(); });
         // The model written while editing is not shown by itself.
         m_fields->showRow();
@@ -496,7 +484,7 @@ void TOrderCardTop::applyPickedDevice(const QString& type, const QString& brand,
         return;
     RunReported(*m_questions, failures::Save, [&] {
         orders().setValue(QStringLiteral("devicetype"), type);
-        orders().setValue(QStringLiteral("devicename"), joinedDeviceName(brand, model));
+        orders().setValue(QStringLiteral("devicename"), JoinDeviceName(brand, model));
         orders().post();
     });
 }
@@ -525,9 +513,7 @@ void TOrderCardTop::updateAddButton()
 {
     if (!m_data || !orders().isEditing())
         return;
-    const QString name = m_modelBox->text();
-    const bool offered =
-        !m_typeBox->text().isEmpty() && !brandPart(name).isEmpty() && !modelPart(name).isEmpty();
+    const bool offered = OffersAddToCatalogue(m_typeBox->text(), m_modelBox->text());
     m_addButton->setVisible(offered);
     m_modelBox->resize(offered ? NarrowModelBoxWidth : ModelBoxWidth, BoxHeight);
 }
@@ -542,17 +528,19 @@ void TOrderCardTop::addToCatalogue()
 {
     const QString type = m_typeBox->text();
     const QString name = m_modelBox->text();
-    if (!ensureDevicePath || type.isEmpty() || brandPart(name).isEmpty() ||
-        modelPart(name).isEmpty())
+    if (!ensureDevicePath || !OffersAddToCatalogue(type, name))
         return;
     bool added = false;
     if (!RunReported(*m_questions, failures::Save,
-                     [&] { added = ensureDevicePath(type, brandPart(name), modelPart(name)); }) ||
+                     [&] {
+                         added =
+                             ensureDevicePath(type, DeviceBrandPart(name), DeviceModelPart(name));
+                     }) ||
         !added)
         return;
     hideAddButton();
     m_questions->ask(
-        FormatMessage(translated(messages::AddedToCatalogue), {quotedName(type + u' ' + name)}),
+        FormatMessage(translated(messages::DeviceAdded), {QuotedName(type + u' ' + name)}),
         MessageKind::Information, OkButton);
 }
 

@@ -18,6 +18,7 @@ class DeskData;
 class FieldBinding;
 class OrdersModule;
 class QuestionService;
+class TImeiPartForm;
 class TListBoxForm;
 class TextRegistration;
 
@@ -47,6 +48,8 @@ public:
     void registerTexts(TextRegistration& texts);
     // The drop-down list of the device types.
     void setListBox(TListBoxForm* listBox);
+    // Closes the IMEI list (at log-out).
+    void closeDropDowns();
 
     // The card is shown for the current order: the group, the read-only boxes, the contacts
     // and the device history are shown again.
@@ -62,8 +65,9 @@ public:
     // Hides the add-to-catalogue button and gives the model box its full width.
     void hideAddButton();
 
-    // Hooks the page sets. Each button (and PageDown on its box) calls its hook; without one
-    // it does nothing.
+    // Hooks: the page sets those of other windows (clients, device picker, SMS); the card sets
+    // the IMEI and catalogue ones itself when bound. Each button (and PageDown on its box)
+    // calls its hook; without one it does nothing.
     std::function<void(QWidget* button)> openGroupReset; // clients window, group reset
     std::function<void(QWidget* button)> openClientPick; // clients window, client pick
     std::function<void(const QString& number)> openSms;  // SMS window with the number
@@ -110,6 +114,7 @@ public:
     QToolButton* imeiButton() const { return m_imeiButton; }
     QToolButton* addButton() const { return m_addButton; }
     QPushButton* historyLine() const { return m_historyLine; }
+    TImeiPartForm* imeiList() const { return m_imeiList; }
 
     void layOut();
 
@@ -175,6 +180,7 @@ private:
     QToolButton* m_imeiButton = nullptr;
     QToolButton* m_addButton = nullptr;
     QPushButton* m_historyLine = nullptr;
+    TImeiPartForm* m_imeiList = nullptr;
     int m_historyOrder = 0;
     bool m_contactsFromClient = false;
 };

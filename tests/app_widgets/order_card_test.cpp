@@ -5,6 +5,8 @@
 #include "app/main_form.h"
 #include "app/order_card_page.h"
 #include "app/order_card_top_form.h"
+#include "catalogues/imei_part_form.h"
+#include "catalogues/phones_form.h"
 #include "clients/clients_form.h"
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
@@ -414,6 +416,114 @@ private Q_SLOTS:
         openCard(1);
         QVERIFY(!top->addButton()->isVisible());
         QCOMPARE(top->modelBox()->width(), 98);
+    }
+
+    // Typing the IMEI of a new order identifies its model: one model of the prefix fills the
+    // model box, several open the list at 15 digits; a model already there stays.
+    void theImeiIdentifiesTheModel_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("imei");
+        QTest::addColumn<QString>("shownModel");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("one model") << ""
+                                   << "351111000000001"
+                                   << "Nokia 6350" << 0;
+        QTest::newRow("six digits") << ""
+                                    << "351111"
+                                    << "Nokia 6350" << 0;
+        QTest::newRow("several models") << ""
+                                        << "352222000000002"
+                                        << "" << 2;
+        QTest::newRow("a model already") << "Apple X"
+                                         << "351111000000001"
+                                         << "Apple X" << 0;
+        QTest::newRow("a letter") << ""
+                                  << "35111A000000001"
+                                  << "" << 0;
+    }
+
+    void theImeiIdentifiesTheModel()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, imei);
+        QFETCH(QString, shownModel);
+        QFETCH(int, listed);
+        Connection& c = db->connection();
+        c.execute("INSERT INTO mobilecategorys (Id, Name) VALUES (1, 'Nokia'), (2, 'Sony')");
+        c.execute("INSERT INTO mobilenames (id, pid, name) VALUES (1, 1, '6350'), (2, 1, '6300'), "
+                  "(3, 2, 'K750')");
+        c.execute("INSERT INTO mobileimeiparts (imeipart, pid) VALUES ('351111', 1), "
+                  "('352222', 2), ('352222', 3)");
+        acceptNewOrder();
+        top->modelBox()->setFocus();
+        QTest::keyClicks(top->modelBox(), model);
+        top->imeiBox()->setFocus();
+        QTest::keyClicks(top->imeiBox(), imei);
+        QCOMPARE(top->modelBox()->text(), shownModel);
+        TImeiPartForm* list = top->imeiList();
+        QCOMPARE(list->isVisible(), listed > 0);
+        if (listed) {
+            QCOMPARE(list->list()->model()->rowCount(), listed);
+            list->close();
+        }
+        // The IMEI button looks up whatever stands there.
+        QTest::keyClick(top->imeiBox(), Qt::Key_PageDown);
+        QVERIFY(list->isVisible());
+        list->close();
+        form->SelectTab(TMainForm::ListTab);
+        QCOMPARE(orders().text(QStringLiteral("devicename")), shownModel);
+    }
+
+    // The add button puts a typed device into the catalogue and says so; a device that is
+    // there already adds nothing and says nothing.
+    void theAddButtonAddsToTheCatalogue()
+    {
+        openCard(2);
+        top->modelBox()->setFocus();
+        QTest::keyClicks(top->modelBox(), "Nokia 6350");
+        top->imeiBox()->setFocus();
+        QVERIFY(top->addButton()->isVisible());
+        questions->answer(MessageResult::Ok);
+        QTest::mouseClick(top->addButton(), Qt::LeftButton);
+        QCOMPARE(questions->asked().size(), 1);
+        QCOMPARE(questions->asked().last().text, QStringLiteral("Добавлено: 'Телефон Nokia 6350'"));
+        QCOMPARE(questions->asked().last().kind, MessageKind::Information);
+        QVERIFY(!top->addButton()->isVisible());
+        QCOMPARE(top->modelBox()->width(), 98);
+        QCOMPARE(stored("SELECT COUNT(*) FROM devicename WHERE name = '6350' AND idparent = 3"),
+                 QByteArray("1"));
+
+        top->modelBox()->setFocus();
+        QTest::keyClick(top->modelBox(), Qt::Key_End);
+        QTest::keyClick(top->modelBox(), Qt::Key_Space);
+        QTest::keyClick(top->modelBox(), Qt::Key_Backspace);
+        top->imeiBox()->setFocus();
+        QVERIFY(top->addButton()->isVisible());
+        QTest::mouseClick(top->addButton(), Qt::LeftButton);
+        QCOMPARE(questions->asked().size(), 1);
+        QCOMPARE(stored("SELECT COUNT(*) FROM devicename"), QByteArray("4"));
+    }
+
+    // PageDown in the model box drops the device picker under it; its choice is the order's
+    // type and device name, posted.
+    void theDevicePickerFillsTheDevice()
+    {
+        auto* picker =
+            qobject_cast<TPhonesForm*>(form->windows()->window(QStringLiteral("PhonesForm")));
+        QVERIFY(picker);
+        openCard(2);
+        top->modelBox()->setFocus();
+        QTest::keyClick(top->modelBox(), Qt::Key_PageDown);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->pos(), top->modelBox()->mapToGlobal(QPoint(0, top->modelBox()->height())));
+        picker->close();
+        top->applyPickedDevice(QStringLiteral("Планшет"), QStringLiteral("Lenovo"),
+                               QStringLiteral("Tab M10"));
+        QCOMPARE(
+            stored("SELECT CONCAT(devicetype, '|', devicename) FROM maindatabase WHERE id = 2"),
+            QByteArray("Планшет|Lenovo Tab M10"));
+        QCOMPARE(top->modelBox()->text(), QStringLiteral("Lenovo Tab M10"));
     }
 
     // The history of the device: two earlier orders with the same IMEI, the last issued
