@@ -320,6 +320,8 @@ void TMainForm::bindData(DeskData& data)
             &TMainForm::currentOrderChanged);
     m_listPage->bindData(data, m_questions);
     m_cardPage->bindData(data, m_questions);
+    m_cardPage->setListBox(m_listBox);
+    connect(m_cardPage, &TOrderCardPage::orderWanted, this, &TMainForm::showEarlierOrder);
     m_listBox->UseGridBehaviour(&m_questions,
                                 [] { return CurrentUser().HasRole(roles::Administrator); });
     // The clients window opens an order of a client here; a new group colour repaints.
@@ -342,6 +344,7 @@ void TMainForm::bindData(DeskData& data)
     connect(&data.clients, &ClientsModule::groupColoursChanged, orderGrid()->viewport(),
             qOverload<>(&QWidget::update));
     m_menus->makeWindows({data, m_questions});
+    m_cardPage->useWindows(*m_opener);
 }
 
 void TMainForm::ConfigureAfterLogin()
@@ -417,6 +420,21 @@ void TMainForm::showPage(int number)
     m_cardPage->showCurrentOrder();
 }
 
+// An order of the card's device history: found among every order when the list's tabs
+// hide it, and shown on the card.
+void TMainForm::showEarlierOrder(int id)
+{
+    RunReported(m_questions, failures::Read, [&] {
+        m_data->orders.postCommandDatasets();
+        Dataset& list = *m_data->orders.list();
+        if (!list.locate(QStringLiteral("id"), id)) {
+            m_listPage->showAllOrders();
+            list.locate(QStringLiteral("id"), id);
+        }
+        m_cardPage->showCurrentOrder();
+    });
+}
+
 void TMainForm::currentOrderChanged()
 {
     if (isOrderCardShown())
@@ -462,8 +480,7 @@ void TMainForm::showOrderList()
 
 void TMainForm::focusClientBox()
 {
-    // The card's client box comes with the card entry; the group box stands for it.
-    clientGroupBox()->setFocus();
+    m_cardPage->clientBox()->setFocus();
 }
 
 bool TMainForm::isOrderCardShown()

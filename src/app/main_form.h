@@ -169,6 +169,7 @@ private:
     void pageActivated(int number);
     void showPage(int number);
     void runButton(int tag);
+    void showEarlierOrder(int id);
     void showArrowMenu(int arrow);
     bool isAdministrator() const;
 

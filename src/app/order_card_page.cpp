@@ -2,12 +2,15 @@
 
 #include "app/cycle_costs_form.h"
 #include "app/desk_data.h"
+#include "app/order_card_top_form.h"
 #include "app/order_messages.h"
 #include "app/widgets/order_grid_delegate.h"
 #include "app/widgets/page_kit.h"
 #include "app/works_costs_form.h"
 #include "catalogues/catalog_tree_form.h"
+#include "catalogues/phones_form.h"
 #include "clients/client_group_cache.h"
+#include "clients/clients_form.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/widgets/db_memo.h"
@@ -18,11 +21,13 @@
 #include "ui/skin_artwork.h"
 #include "ui/skin_palette.h"
 #include "ui/tab_strip.h"
+#include "ui/window_opener.h"
 #include "users/role_masks.h"
 #include "users/session.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -38,8 +43,8 @@ constexpr int CardListPanelWidth = 464;
 // The description under a card list: its title row and text area.
 constexpr int DescriptionHeight = 110;
 constexpr int DescriptionTitleHeight = 22;
-// Where the card's tabs stand.
-constexpr int CardTabsTop = 40;
+// Where the card's tabs stand: under the card's top.
+constexpr int CardTabsTop = TOrderCardTop::DesignedHeight + 4;
 
 } // namespace
 
@@ -49,15 +54,9 @@ TOrderCardPage::TOrderCardPage(QWidget* parent) : QWidget(parent)
     Fill(this, PageColour);
     m_faultsForm = new TFaultsForm(this);
     m_worksForm = new TWorksForm(this);
-    m_clientGroupBox = new QLineEdit(this);
-    m_clientGroupBox->setObjectName(QStringLiteral("ClientGroupBox"));
-    m_clientGroupBox->setReadOnly(true);
-    m_clientGroupBox->setText(messages::DefaultClientGroup.toString());
-    m_clientGroupBox->setGeometry(8, 8, 220, 22);
-    SetAccessibleCaption(m_clientGroupBox, u"Група клієнта");
+    m_top = new TOrderCardTop(this);
     m_cardHeading = MakeCaption(this, u"", skin::TitleNavy, true);
     m_cardHeading->setObjectName(QStringLiteral("CardHeading"));
-    m_cardHeading->setGeometry(240, 8, 700, 22);
 
     m_cardPages = new QStackedWidget(this);
     m_cardPages->setObjectName(QStringLiteral("CardPages"));
@@ -169,6 +168,65 @@ void TOrderCardPage::bindData(DeskData& data, QuestionService& questions)
     m_partsCosts->bindData(data);
     m_faultsForm->Bind(data.catalogues, orders.cycles(), m_faultsMemo);
     m_worksForm->Bind(data.catalogues, orders.works(), m_worksMemo);
+
+    m_top->bindData(data, questions);
+    m_top->setFaultsMemo(m_faultsMemo);
+    m_top->estimateBox = [this]() -> QWidget* { return m_cycleCosts->estimateBox(); };
+    // The declared faults stand on the faults sub-page.
+    m_top->reveal = [this](QWidget* box) {
+        if (m_cardPages->widget(0)->isAncestorOf(box))
+            SelectTab(FaultsTab);
+    };
+    m_top->openOrder = [this](int id) { Q_EMIT orderWanted(id); };
+}
+
+void TOrderCardPage::setListBox(TListBoxForm* listBox)
+{
+    m_top->setListBox(listBox);
+}
+
+void TOrderCardPage::useWindows(WindowOpener& windows)
+{
+    // The clients window under the button: the group reset (only the "Клієнт" row) or the
+    // client pick, both writing the order's client and group.
+    const auto openClients = [this, &windows](int mode, QWidget* button) {
+        auto* clients = qobject_cast<TClientsForm*>(windows.window(QStringLiteral("ClientsForm")));
+        if (!clients)
+            return;
+        clients->SetMode(mode, TClientsForm::ChoosePurpose);
+        clients->setTargetField(m_top->groupBox());
+        clients->setOrderClientField(m_top->clientBox());
+        clients->setGroupColumn(QStringLiteral("clntstate"));
+        clients->ShowUnder(button);
+    };
+    m_top->openGroupReset = [openClients](QWidget* button) {
+        openClients(TClientsForm::ClearOnlyMode, button);
+    };
+    m_top->openClientPick = [openClients](QWidget* button) {
+        openClients(TClientsForm::ClientMode, button);
+    };
+    // The device picker drops down under the model box (above it near the screen's bottom).
+    m_top->openDevicePicker = [this, &windows] {
+        auto* picker = qobject_cast<TPhonesForm*>(windows.window(QStringLiteral("PhonesForm")));
+        if (!picker)
+            return;
+        picker->PopupUnder(m_top->modelBox(), [top = QPointer<TOrderCardTop>(m_top)](
+                                                  TPhonesForm*, const QString& type,
+                                                  const QString& brand, const QString& model) {
+            if (top)
+                top->applyPickedDevice(type, brand, model);
+        });
+    };
+}
+
+QLineEdit* TOrderCardPage::clientGroupBox() const
+{
+    return m_top->groupBox();
+}
+
+QLineEdit* TOrderCardPage::clientBox() const
+{
+    return m_top->clientBox();
 }
 
 void TOrderCardPage::registerTexts(TextRegistration& texts)
@@ -179,12 +237,7 @@ void TOrderCardPage::registerTexts(TextRegistration& texts)
     }
     for (const int number : {FaultsTab, RepairTab})
         texts.label(findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number)));
-    texts.caption(
-        m_clientGroupBox, [] { return messages::DefaultClientGroup.toString(); },
-        [this](const QString& text) {
-            if (!m_data || !m_data->orders.cycles()->isOpen())
-                m_clientGroupBox->setText(text);
-        });
+    m_top->registerTexts(texts);
     texts.onLanguageChange(this, [this] { languageChanged(); });
 }
 
@@ -195,6 +248,7 @@ void TOrderCardPage::languageChanged()
     for (const int number : {FaultsTab, RepairTab})
         findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number))->adjustSize();
     m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
+    layOut();
 }
 
 void TOrderCardPage::showCurrentOrder()
@@ -213,11 +267,7 @@ void TOrderCardPage::showCurrentOrder()
         if (!detail->isOpen())
             detail->open();
     }
-    const Dataset& list = *orders.list();
-    const int group = list.isOpen() ? list.value(QStringLiteral("clntstate")).toInt() : 0;
-    const QString groupName =
-        group > 0 ? ClientGroupName(m_data->clients.groupCache(), group, QString()) : QString();
-    showClientGroupName(groupName);
+    m_top->showOrder();
     showCardHeading();
     focusCardGrid();
 }
@@ -230,6 +280,7 @@ void TOrderCardPage::leave()
 
 void TOrderCardPage::closeDropDowns()
 {
+    m_top->closeDropDowns();
     m_faultsForm->close();
     m_worksForm->close();
 }
@@ -273,8 +324,7 @@ void TOrderCardPage::showCardHeading()
 
 void TOrderCardPage::showClientGroupName(const QString& name)
 {
-    m_clientGroupBox->setText(
-        name.isEmpty() ? Locales().TranslateMessage(messages::DefaultClientGroup) : name);
+    m_top->showClientGroupName(name);
 }
 
 QPoint TOrderCardPage::PickerPoint() const
@@ -290,6 +340,11 @@ void TOrderCardPage::resizeEvent(QResizeEvent* event)
 
 void TOrderCardPage::layOut()
 {
+    m_top->setGeometry(0, 0, width(), TOrderCardTop::DesignedHeight);
+    // The heading of the order stands beside the card's tabs.
+    const int headingLeft = m_cardTabs->geometry().right() + 16;
+    m_cardHeading->setGeometry(headingLeft, CardTabsTop, std::max(0, width() - headingLeft - 8),
+                               TabHeight);
     const int top = CardTabsTop + TabHeight;
     m_cardPages->setGeometry(8, top, width() - 16, height() - top - 8);
     const int pageWidth = m_cardPages->width();

@@ -17,14 +17,17 @@ class TCycleCostsForm;
 class TDBMemo;
 class TFaultsForm;
 class TPartsCostsForm;
+class TListBoxForm;
+class TOrderCardTop;
 class TTabStrip;
 class TWorksCostsForm;
 class TWorksForm;
 class TextRegistration;
+class WindowOpener;
 
-// The order card page of the main window: the client group, the heading of the order, and
-// the history sub-pages (faults, repair, parts) with their grids, the fault and work
-// descriptions and their pickers.
+// The order card page of the main window: the card's top with the order's fields, the heading
+// of the order, and the history sub-pages (faults, repair, parts) with their grids, the fault
+// and work descriptions and their pickers.
 class TOrderCardPage : public QWidget
 {
     Q_OBJECT
@@ -39,6 +42,10 @@ public:
 
     void bindData(DeskData& data, QuestionService& questions);
     void registerTexts(TextRegistration& texts);
+    // The drop-down list the card's type picker uses.
+    void setListBox(TListBoxForm* listBox);
+    // The windows the card's pickers open (the clients window).
+    void useWindows(WindowOpener& windows);
 
     // The card is shown: reads the current order's cycles and their details again and shows
     // its group and heading.
@@ -62,7 +69,9 @@ public:
     QTableView* cycleGrid() const { return m_cycleGrid; }
     QTableView* worksGrid() const { return m_worksGrid; }
     QTableView* partsGrid() const { return m_partsGrid; }
-    QLineEdit* clientGroupBox() const { return m_clientGroupBox; }
+    TOrderCardTop* top() const { return m_top; }
+    QLineEdit* clientGroupBox() const;
+    QLineEdit* clientBox() const;
     TDBMemo* faultsMemo() const { return m_faultsMemo; }
     TDBMemo* worksMemo() const { return m_worksMemo; }
     QToolButton* faultsPickButton() const { return m_faultsPickButton; }
@@ -73,6 +82,10 @@ public:
     TWorksCostsForm* worksCosts() const { return m_worksCosts; }
     TPartsCostsForm* partsCosts() const { return m_partsCosts; }
 
+Q_SIGNALS:
+    // The device history line was clicked: the earlier order with this id is to be shown.
+    void orderWanted(int orderId);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -82,7 +95,7 @@ private:
     void languageChanged();
 
     DeskData* m_data = nullptr;
-    QLineEdit* m_clientGroupBox = nullptr;
+    TOrderCardTop* m_top = nullptr;
     QLabel* m_cardHeading = nullptr;
     TTabStrip* m_cardTabs = nullptr;
     QStackedWidget* m_cardPages = nullptr;

@@ -39,6 +39,10 @@ void fillOrders(Connection& db)
                "(2, 'Ірина Бондар', 'desk', 1, 1), (3, 'Тарас Кравчук', 'tech', 1, 2)");
     db.execute("INSERT INTO clientscategorys (id, name, color) VALUES "
                "(1, 'Постійні', 32768), (2, 'Корпоративні', 12615680)");
+    db.execute("INSERT INTO clientsnames (parentid, name, contacts, cardnumber) VALUES "
+               "(1, 'Шевченко Андрій', '067 214 55 10', 1), "
+               "(2, 'ТОВ «Дніпро-Логістик»', '056 770 30 30, відділ IT', 2), "
+               "(1, 'Ткаченко Наталія', '068 905 77 31', 3)");
     struct Order
     {
         int state;
@@ -67,8 +71,9 @@ void fillOrders(Connection& db)
          "099 441 26 85", 0},
         {7, 0, 15, 10, "Лисенко Ганна", 0, "Телефон", "Huawei P30 Lite", "861234045678912",
          "063 502 18 90", 9},
-        {5, 0, 21, 16, "Кравченко Дмитро", 1, "Телефон", "Samsung Galaxy S20 FE", "352145118876540",
-         "067 330 64 22", 14},
+        // The company's phone of order 3, here before.
+        {5, 0, 21, 16, "ТОВ «Дніпро-Логістик»", 2, "Телефон", "Xiaomi Redmi Note 10",
+         "868512043991276", "056 770 30 30", 14},
     };
     int id = 0;
     for (const Order& o : orders) {
@@ -91,23 +96,28 @@ void fillOrders(Connection& db)
                      QString::fromUtf8(o.model), QString::fromUtf8(o.imei))
                 .arg(o.notified < 0 ? QStringLiteral("NULL") : u'\'' + daysAgo(o.notified) + u'\'')
                 .arg(o.state >= 4 ? 650 + 90 * id : 0));
-        db.execute(QStringLiteral("INSERT INTO mobilefaults (id, idmobilerepair, idjobber, "
-                                  "datereceive, statemain, stateextended, faults, costrepair, "
-                                  "costpayed) VALUES (%1, %1, 2, '%2', %3, %4, '%5', %6, %7)")
+        db.execute(QStringLiteral(
+                       "INSERT INTO mobilefaults (id, idmobilerepair, idjobber, "
+                       "datereceive, statemain, stateextended, faults, costrepair, "
+                       "costpayed, dateissue) VALUES (%1, %1, 2, '%2', %3, %4, '%5', %6, %7, %8)")
                        .arg(id)
                        .arg(daysAgo(o.received))
                        .arg(o.state)
                        .arg(o.flags & 0xFF)
                        .arg(QStringLiteral("Не заряджається, розбитий екран"))
                        .arg(o.state >= 4 ? 650 + 90 * id : 0)
-                       .arg(o.state == 5 ? 650 + 90 * id : 0));
+                       .arg(o.state == 5 ? 650 + 90 * id : 0)
+                       .arg(o.repaired < 0 || o.state < 5 ? QStringLiteral("NULL")
+                                                          : u'\'' + daysAgo(o.repaired) + u'\''));
         if (o.state >= 2)
-            db.execute(QStringLiteral("INSERT INTO mobileworks (idmobilefaults, idjobber, "
-                                      "jobbername, daterepair, works, costworks) VALUES (%1, 3, "
-                                      "'Тарас Кравчук', '%2', 'Заміна дисплейного модуля', %3)")
-                           .arg(id)
-                           .arg(daysAgo(o.repaired < 0 ? 0 : o.repaired))
-                           .arg(450 + 50 * id));
+            db.execute(
+                QStringLiteral(
+                    "INSERT INTO mobileworks (idmobilefaults, idjobber, "
+                    "jobbername, daterepair, works, costworks, guarantytherm) VALUES (%1, 3, "
+                    "'Тарас Кравчук', '%2', 'Заміна дисплейного модуля', %3, 90)")
+                    .arg(id)
+                    .arg(daysAgo(o.repaired < 0 ? 0 : o.repaired))
+                    .arg(450 + 50 * id));
     }
 }
 

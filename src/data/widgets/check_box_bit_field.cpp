@@ -25,11 +25,11 @@ private:
     int m_tag;
 };
 
-CheckBoxBitField::CheckBoxBitField(const QList<QCheckBox*>& boxes, QObject* parent)
+CheckBoxBitField::CheckBoxBitField(const QList<QCheckBox*>& boxes, QObject* parent, int firstTag)
     : QObject(parent)
 {
     for (qsizetype i = 0; i < boxes.size(); ++i)
-        m_boxes.push_back(std::make_unique<Box>(boxes[i], int(i) + 1));
+        m_boxes.push_back(std::make_unique<Box>(boxes[i], int(i) + firstTag));
 }
 
 CheckBoxBitField::~CheckBoxBitField() = default;

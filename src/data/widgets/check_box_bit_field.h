@@ -12,13 +12,14 @@ class QCheckBox;
 namespace mendora {
 
 // The check-box side of a bit field: wraps the boxes of a window (tags 1, 2, ... in list
-// order) and sends the user's clicks to the field.
+// order, or from `firstTag` on when the first bits have no box) and sends the user's clicks
+// to the field.
 class CheckBoxBitField : public QObject
 {
     Q_OBJECT
 
 public:
-    CheckBoxBitField(const QList<QCheckBox*>& boxes, QObject* parent = nullptr);
+    CheckBoxBitField(const QList<QCheckBox*>& boxes, QObject* parent = nullptr, int firstTag = 1);
     ~CheckBoxBitField() override;
 
     QList<BitFieldBox*> boxes() const;
