@@ -245,7 +245,7 @@ void Dataset::rebuildView()
 void Dataset::filterAndSort()
 {
     m_view.clear();
-    if (m_filter.isEmpty()) {
+    if (m_filter.isEmpty() && !m_rowMatcher) {
         m_view.reserve(static_cast<size_t>(m_rows.count()));
         for (int r = 0; r < m_rows.count(); ++r) {
             if (!m_gone.contains(r))
@@ -253,11 +253,15 @@ void Dataset::filterAndSort()
         }
     } else {
         const auto matcher =
-            m_filter.bind(m_fields, m_connection.codec(),
-                          [this](const QString& name) { return fieldIndex(name); });
+            m_filter.isEmpty()
+                ? nullptr
+                : m_filter.bind(m_fields, m_connection.codec(),
+                                [this](const QString& name) { return fieldIndex(name); });
         m_view.reserve(static_cast<size_t>(m_rows.count()));
         for (int r = 0; r < m_rows.count(); ++r) {
-            if (r != m_insertRecord && !m_gone.contains(r) && matcher->matches(m_rows, r))
+            if (r != m_insertRecord && !m_gone.contains(r) &&
+                (!matcher || matcher->matches(m_rows, r)) &&
+                (!m_rowMatcher || m_rowMatcher->matches(m_rows, r)))
                 m_view.push_back(r);
         }
     }
@@ -330,6 +334,23 @@ void Dataset::setFilter(const QString& expression)
     m_filter = std::move(parsed);
     if (isOpen())
         reorderKeepingCurrentRow();
+}
+
+void Dataset::setRowMatcher(std::shared_ptr<const LocalFilter::Matcher> matcher)
+{
+    m_rowMatcher = std::move(matcher);
+    if (isOpen())
+        reorderKeepingCurrentRow();
+}
+
+int Dataset::findRow(const LocalFilter::Matcher& matcher, int from) const
+{
+    for (int row = std::max(from, 0); row < recordCount(); ++row) {
+        const int r = record(row);
+        if (r != m_insertRecord && matcher.matches(m_rows, r))
+            return row;
+    }
+    return -1;
 }
 
 void Dataset::reorderKeepingCurrentRow()
