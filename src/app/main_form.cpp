@@ -336,6 +336,7 @@ void TMainForm::ConfigureAfterLogin()
     const bool administrator = isAdministrator();
     m_menus->applyRoles([&user](qint64 role) { return user.HasRole(role); });
     SelectTab(ListTab);
+    m_listPage->configureForUser();
     if (m_data && m_data->orders.list()->isOpen())
         m_data->orders.list()->first();
     m_rowButtons[StartArrow]->setVisible(administrator || user.HasRole(roles::SeniorTechnician));
