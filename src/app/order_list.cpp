@@ -3,6 +3,7 @@
 #include "app/order_list_messages.h"
 #include "data/dataset.h"
 #include "data/row_store.h"
+#include "data/sort_keys.h"
 #include "locale/locales.h"
 
 #include <QTime>
@@ -97,6 +98,7 @@ public:
           m_client(rows.fieldIndex(QStringLiteral("client"))), m_text(text.trimmed()),
           m_bytes(m_codec.encode(m_text)), m_documentOnly(documentOnly)
     {
+        FoldUtf8(m_text.toLower().toUtf8(), m_foldedBytes);
         if (looksLikeNumber(m_text)) {
             m_digits = digitsOf(m_text).toLatin1();
             if (m_digits == m_bytes)
@@ -124,8 +126,15 @@ public:
             if (digits.contains(m_digits))
                 return true;
         }
-        return m_client >= 0 && !rows.isNull(record, m_client) &&
-               m_codec.decode(rows.cell(record, m_client)).contains(m_text, Qt::CaseInsensitive);
+        if (m_client < 0 || rows.isNull(record, m_client))
+            return false;
+        if (m_codec.kind() == TextKind::Unicode) {
+            // Without regard to case, on the bytes: no text is made for each row.
+            thread_local QByteArray folded;
+            FoldUtf8(rows.cell(record, m_client), folded);
+            return folded.contains(m_foldedBytes);
+        }
+        return m_codec.decode(rows.cell(record, m_client)).contains(m_text, Qt::CaseInsensitive);
     }
 
 private:
@@ -145,6 +154,7 @@ private:
     QByteArray m_bytes;
     QByteArray m_digits;
     QByteArray m_document;
+    QByteArray m_foldedBytes;
     bool m_documentOnly;
 };
 

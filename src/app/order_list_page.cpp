@@ -60,7 +60,7 @@ const GridColumn OrderColumns[] = {
 };
 
 constexpr int SummaryTop = 58;
-constexpr int FilterWidth = 300;
+constexpr int FilterWidth = 330;
 constexpr int TimeLeftColumn = 2;
 // Why an apply or a clear did not happen; the filter in force stays.
 constexpr QStringView FilterNotApplied = u"Фільтр не застосовано, діє попередній.";
@@ -354,6 +354,8 @@ void TOrderListPage::languageChanged()
         FitTabs(qobject_cast<QWidget*>(tabs->parent()));
     const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
     qobject_cast<QWidget*>(m_partsTabs->parent())->move(statePanel->geometry().right() + 24, 6);
+    // The search box stands after the refitted flag tabs.
+    layOut();
 }
 
 void TOrderListPage::setGridTitles()

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/database_error.h"
+#include "data/sort_keys.h"
 #include "data/sql_text.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
+#include <string_view>
 
 namespace mendora {
 
@@ -300,6 +302,33 @@ void Dataset::applySort()
         break;
     }
     case FieldKind::Text: {
+        // Keys made once per row from the table of ranks; the collator's own keys only for
+        // texts with characters the table does not hold.
+        std::vector<char> cheap;
+        std::vector<std::pair<size_t, size_t>> spanOf(static_cast<size_t>(m_rows.count()));
+        cheap.reserve(m_view.size() * 24);
+        bool allCheap = CheapSortKeys::available();
+        for (int r : m_view) {
+            if (!allCheap)
+                break;
+            const size_t start = cheap.size();
+            allCheap =
+                m_rows.isNull(r, column) ||
+                (m_connection.codec().kind() == TextKind::Unicode
+                     ? CheapSortKeys::appendUtf8(m_rows.cell(r, column), cheap)
+                     : CheapSortKeys::append(m_connection.decode(m_rows.cell(r, column)), cheap));
+            spanOf[static_cast<size_t>(r)] = {start, cheap.size() - start};
+        }
+        if (allCheap) {
+            const auto keyOf = [&](int r) {
+                const auto [start, length] = spanOf[static_cast<size_t>(r)];
+                return std::string_view(cheap.data() + start, length);
+            };
+            std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+                return byNull(a, b, [&](int x, int y) { return keyOf(x) < keyOf(y); });
+            });
+            break;
+        }
         QCollator collator{QLocale(QLocale::Ukrainian, QLocale::Ukraine)};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::vector<QCollatorSortKey> keys;
