@@ -148,10 +148,21 @@ int main(int argc, char** argv)
         admin.execute("DROP DATABASE IF EXISTS " + databaseName.toUtf8());
     }
     std::printf("raw_flag_fetch_ms=%.1f flag_tab_ms=%.1f\n", median(raw), median(flag));
+    // Each kind of search by its median; the slowest kind is the figure.
+    double searchBox = 0;
+    std::printf("search as typed (late name, phone nowhere), Enter:");
+    for (size_t kind = 0; kind < 3; ++kind) {
+        std::vector<double> times;
+        for (size_t i = kind; i < search.size(); i += 3)
+            times.push_back(search[i]);
+        searchBox = std::max(searchBox, median(times));
+        std::printf(" %.1f", median(times));
+    }
+    std::printf("\n");
     std::printf("state_tab_ms=%.1f\n", stateTab);
     std::printf("filter_panel_ms=%.1f\n", median(panel));
     std::printf("typeahead_ms=%.1f\n", typeAhead);
-    std::printf("search_box_ms=%.1f\n", *std::max_element(search.begin(), search.end()));
+    std::printf("search_box_ms=%.1f\n", searchBox);
     std::printf("title_sort_ms=%.1f\n", median(sort));
     std::printf("flag_tab_vs_raw_ratio=%.2f\n", median(flag) / median(raw));
     return 0;

@@ -6,6 +6,7 @@
 #include "data/sort_keys.h"
 #include "locale/locales.h"
 
+#include <cstring>
 #include <QTime>
 
 namespace mendora {
@@ -118,12 +119,15 @@ public:
             return true;
         if (!m_digits.isEmpty() && m_contacts >= 0 && !rows.isNull(record, m_contacts)) {
             // A phone typed without the blanks and dashes it was stored with.
-            QByteArray digits;
-            for (const char c : rows.cell(record, m_contacts)) {
+            thread_local QByteArray digits;
+            const QByteArrayView contacts = rows.cell(record, m_contacts);
+            digits.resize(contacts.size());
+            qsizetype n = 0;
+            for (const char c : contacts) {
                 if (c >= '0' && c <= '9')
-                    digits += c;
+                    digits[n++] = c;
             }
-            if (digits.contains(m_digits))
+            if (contains(QByteArrayView(digits.constData(), n), m_digits))
                 return true;
         }
         if (m_client < 0 || rows.isNull(record, m_client))
@@ -132,7 +136,7 @@ public:
             // Without regard to case, on the bytes: no text is made for each row.
             thread_local QByteArray folded;
             FoldUtf8(rows.cell(record, m_client), folded);
-            return folded.contains(m_foldedBytes);
+            return contains(QByteArrayView(folded), m_foldedBytes);
         }
         return m_codec.decode(rows.cell(record, m_client)).contains(m_text, Qt::CaseInsensitive);
     }
@@ -142,10 +146,15 @@ private:
     {
         return column >= 0 && !rows.isNull(record, column) && rows.cell(record, column) == bytes;
     }
+    static bool contains(QByteArrayView haystack, const QByteArray& needle)
+    {
+        return memmem(haystack.data(), size_t(haystack.size()), needle.constData(),
+                      size_t(needle.size())) != nullptr;
+    }
     static bool contains(const RowStore& rows, int record, int column, const QByteArray& bytes)
     {
         return column >= 0 && !rows.isNull(record, column) &&
-               rows.cell(record, column).indexOf(bytes) >= 0;
+               contains(rows.cell(record, column), bytes);
     }
 
     TextCodec m_codec;

@@ -324,9 +324,13 @@ void Dataset::applySort()
                 const auto [start, length] = spanOf[static_cast<size_t>(r)];
                 return std::string_view(cheap.data() + start, length);
             };
-            std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-                return byNull(a, b, [&](int x, int y) { return keyOf(x) < keyOf(y); });
-            });
+            // A null has the empty key: first when ascending, last when descending.
+            if (descending)
+                std::stable_sort(m_view.begin(), m_view.end(),
+                                 [&](int a, int b) { return keyOf(b) < keyOf(a); });
+            else
+                std::stable_sort(m_view.begin(), m_view.end(),
+                                 [&](int a, int b) { return keyOf(a) < keyOf(b); });
             break;
         }
         QCollator collator{QLocale(QLocale::Ukrainian, QLocale::Ukraine)};
