@@ -342,6 +342,7 @@ void TMainForm::bindData(DeskData& data)
     connect(&data.clients, &ClientsModule::groupColoursChanged, orderGrid()->viewport(),
             qOverload<>(&QWidget::update));
     m_menus->makeWindows({data, m_questions});
+    m_listPage->bindPickers(*m_opener);
 }
 
 void TMainForm::ConfigureAfterLogin()

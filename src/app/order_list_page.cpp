@@ -11,7 +11,9 @@
 #include "app/widgets/order_summary.h"
 #include "app/widgets/page_kit.h"
 #include "catalogues/jobbers_form.h"
+#include "catalogues/phones_form.h"
 #include "clients/client_group_cache.h"
+#include "clients/clients_form.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/widgets/grid_hook.h"
@@ -24,6 +26,7 @@
 #include "ui/date_form.h"
 #include "ui/list_box_form.h"
 #include "ui/skin_palette.h"
+#include "ui/window_opener.h"
 #include "users/connection_status.h"
 #include "users/role_masks.h"
 #include "users/session.h"
@@ -217,8 +220,38 @@ void TOrderListPage::bindFilterPanel(DeskData& data)
             [box](Dataset* source) { box->setText(source->text(QStringLiteral("name"))); },
             {QStringLiteral("name")}, types, box->width());
     };
-    // The client group, client and model pickers come with the clients window and the device
-    // picker (pickClientGroup, pickClient, pickModel).
+}
+
+void TOrderListPage::bindPickers(WindowOpener& windows)
+{
+    const auto pickFromClients = [&windows](int mode) {
+        return [&windows, mode](QLineEdit* box, QToolButton* button) {
+            auto* clients =
+                qobject_cast<TClientsForm*>(windows.window(QStringLiteral("ClientsForm")));
+            if (!clients)
+                return;
+            clients->SetMode(mode, TClientsForm::ChoosePurpose);
+            clients->setTargetField(box);
+            clients->ShowUnder(button);
+        };
+    };
+    m_filter->pickClientGroup = pickFromClients(TClientsForm::GroupMode);
+    m_filter->pickClient = pickFromClients(TClientsForm::ClientMode);
+    m_filter->pickModel = [this, &windows](QLineEdit* box, QToolButton* button) {
+        auto* phones = qobject_cast<TPhonesForm*>(windows.window(QStringLiteral("PhonesForm")));
+        if (!phones)
+            return;
+        phones->SetMode(TPhonesForm::Mode::Picker);
+        // Its left edge at the button's right edge, its top at the top of the page.
+        const QPoint at(button->mapToGlobal(QPoint(button->width(), 0)).x(),
+                        mapToGlobal(QPoint(0, 0)).y());
+        phones->PopupAt(
+            at,
+            [box](TPhonesForm*, const QString&, const QString& brand, const QString& model) {
+                box->setText(model.isEmpty() ? brand : brand + u' ' + model);
+            },
+            0);
+    };
 }
 
 void TOrderListPage::configureForUser()

@@ -22,6 +22,7 @@ class TDateForm;
 class TJobbersForm;
 class TListBoxForm;
 class TextRegistration;
+class WindowOpener;
 
 // The order list page of the main window: the state, flag and parts tabs, the search box,
 // the summary of the current order, the order grid, the filter panel beside it, the strip
@@ -39,6 +40,9 @@ public:
     // Binds the grid to the desk's order list and follows its count and the connection.
     void bindData(DeskData& data, QuestionService& questions);
     void registerTexts(TextRegistration& texts);
+    // The filter panel's pickers of the client groups, the clients and the device models:
+    // the clients window and the device picker of the main window.
+    void bindPickers(WindowOpener& windows);
 
     // A new order is about to be added: every order is to be seen.
     void showAllOrders();

@@ -6,6 +6,8 @@
 #include "app/widgets/order_list_strip.h"
 #include "app/widgets/order_search_box.h"
 #include "app/widgets/order_summary.h"
+#include "catalogues/phones_form.h"
+#include "clients/clients_form.h"
 #include "data/dataset.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
@@ -15,6 +17,7 @@
 #include "ui/custom_tab_control.h"
 #include "ui/image_tab.h"
 #include "ui/scripted_questions.h"
+#include "ui/window_opener.h"
 #include "users/db_user.h"
 #include "users/session.h"
 
@@ -281,6 +284,36 @@ private Q_SLOTS:
         logIn(Administrator);
         QVERIFY(!technician->isChecked());
         QCOMPARE(grid()->rowCount(), 3);
+    }
+
+    void thePickersOpenTheClientsWindowAndTheDevicePicker()
+    {
+        const auto pick = [this](const char* button) {
+            QTest::mouseClick(
+                page->filterPanel()->findChild<QToolButton*>(QString::fromLatin1(button)),
+                Qt::LeftButton);
+        };
+        auto* clients =
+            qobject_cast<TClientsForm*>(form->windows()->window(QStringLiteral("ClientsForm")));
+        QVERIFY(clients);
+        pick("GroupBoxPick");
+        QVERIFY(clients->isVisible());
+        QCOMPARE(clients->mode(), int(TClientsForm::GroupMode));
+        QCOMPARE(clients->targetField(), box("GroupBox"));
+        clients->close();
+        pick("ClientBoxPick");
+        QCOMPARE(clients->mode(), int(TClientsForm::ClientMode));
+        QCOMPARE(clients->targetField(), box("ClientBox"));
+        clients->close();
+        auto* phones =
+            qobject_cast<TPhonesForm*>(form->windows()->window(QStringLiteral("PhonesForm")));
+        QVERIFY(phones);
+        pick("ModelBoxPick");
+        QVERIFY(phones->isVisible());
+        phones->close();
+        // A group picked into the box is filtered by its id.
+        OrderFilterPanel::setPickedId(box("GroupBox"), 3, QStringLiteral("Постійні"));
+        QCOMPARE(page->filterPanel()->values().groupId, 3);
     }
 
     // Every control of the panel, the search and the strip has a name and takes the focus.

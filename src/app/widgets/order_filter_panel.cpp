@@ -16,7 +16,8 @@ namespace mendora {
 
 namespace {
 
-constexpr const char* PickedIdProperty = "pickedId";
+// The property the pickers write the chosen group's or user's id into.
+constexpr const char* PickedIdProperty = "chosenId";
 constexpr QStringView ClientGroupDefault = u"Клієнт";
 
 // Captions of the panel that are no check box's.
