@@ -106,6 +106,8 @@ TOrderListPage::TOrderListPage(QWidget* parent) : QWidget(parent)
     m_filterScroll->setWidget(m_filter);
     m_filterScroll->setWidgetResizable(true);
     m_filterScroll->setFrameShape(QFrame::NoFrame);
+    // The panel's own controls take the focus; the scroll area follows them.
+    m_filterScroll->setFocusPolicy(Qt::NoFocus);
     m_strip = new OrderListStrip(this);
     connect(m_strip, &OrderListStrip::applyClicked, this, &TOrderListPage::applyFilter);
     connect(m_strip, &OrderListStrip::clearClicked, this, &TOrderListPage::clearFilter);
