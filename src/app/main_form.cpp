@@ -345,6 +345,7 @@ void TMainForm::bindData(DeskData& data)
             qOverload<>(&QWidget::update));
     m_menus->makeWindows({data, m_questions});
     m_cardPage->useWindows(*m_opener);
+    m_listPage->bindPickers(*m_opener);
 }
 
 void TMainForm::ConfigureAfterLogin()
@@ -358,6 +359,7 @@ void TMainForm::ConfigureAfterLogin()
     const bool administrator = isAdministrator();
     m_menus->applyRoles([&user](qint64 role) { return user.HasRole(role); });
     SelectTab(ListTab);
+    m_listPage->configureForUser();
     if (m_data && m_data->orders.list()->isOpen())
         m_data->orders.list()->first();
     m_rowButtons[StartArrow]->setVisible(administrator || user.HasRole(roles::SeniorTechnician));

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/database_error.h"
+#include "data/sort_keys.h"
 #include "data/sql_text.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
+#include <string_view>
 
 namespace mendora {
 
@@ -245,7 +247,7 @@ void Dataset::rebuildView()
 void Dataset::filterAndSort()
 {
     m_view.clear();
-    if (m_filter.isEmpty()) {
+    if (m_filter.isEmpty() && !m_rowMatcher) {
         m_view.reserve(static_cast<size_t>(m_rows.count()));
         for (int r = 0; r < m_rows.count(); ++r) {
             if (!m_gone.contains(r))
@@ -253,11 +255,15 @@ void Dataset::filterAndSort()
         }
     } else {
         const auto matcher =
-            m_filter.bind(m_fields, m_connection.codec(),
-                          [this](const QString& name) { return fieldIndex(name); });
+            m_filter.isEmpty()
+                ? nullptr
+                : m_filter.bind(m_fields, m_connection.codec(),
+                                [this](const QString& name) { return fieldIndex(name); });
         m_view.reserve(static_cast<size_t>(m_rows.count()));
         for (int r = 0; r < m_rows.count(); ++r) {
-            if (r != m_insertRecord && !m_gone.contains(r) && matcher->matches(m_rows, r))
+            if (r != m_insertRecord && !m_gone.contains(r) &&
+                (!matcher || matcher->matches(m_rows, r)) &&
+                (!m_rowMatcher || m_rowMatcher->matches(m_rows, r)))
                 m_view.push_back(r);
         }
     }
@@ -296,6 +302,37 @@ void Dataset::applySort()
         break;
     }
     case FieldKind::Text: {
+        // Keys made once per row from the table of ranks; the collator's own keys only for
+        // texts with characters the table does not hold.
+        std::vector<char> cheap;
+        std::vector<std::pair<size_t, size_t>> spanOf(static_cast<size_t>(m_rows.count()));
+        cheap.reserve(m_view.size() * 24);
+        bool allCheap = CheapSortKeys::available();
+        for (int r : m_view) {
+            if (!allCheap)
+                break;
+            const size_t start = cheap.size();
+            allCheap =
+                m_rows.isNull(r, column) ||
+                (m_connection.codec().kind() == TextKind::Unicode
+                     ? CheapSortKeys::appendUtf8(m_rows.cell(r, column), cheap)
+                     : CheapSortKeys::append(m_connection.decode(m_rows.cell(r, column)), cheap));
+            spanOf[static_cast<size_t>(r)] = {start, cheap.size() - start};
+        }
+        if (allCheap) {
+            const auto keyOf = [&](int r) {
+                const auto [start, length] = spanOf[static_cast<size_t>(r)];
+                return std::string_view(cheap.data() + start, length);
+            };
+            // A null has the empty key: first when ascending, last when descending.
+            if (descending)
+                std::stable_sort(m_view.begin(), m_view.end(),
+                                 [&](int a, int b) { return keyOf(b) < keyOf(a); });
+            else
+                std::stable_sort(m_view.begin(), m_view.end(),
+                                 [&](int a, int b) { return keyOf(a) < keyOf(b); });
+            break;
+        }
         QCollator collator{QLocale(QLocale::Ukrainian, QLocale::Ukraine)};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::vector<QCollatorSortKey> keys;
@@ -330,6 +367,23 @@ void Dataset::setFilter(const QString& expression)
     m_filter = std::move(parsed);
     if (isOpen())
         reorderKeepingCurrentRow();
+}
+
+void Dataset::setRowMatcher(std::shared_ptr<const LocalFilter::Matcher> matcher)
+{
+    m_rowMatcher = std::move(matcher);
+    if (isOpen())
+        reorderKeepingCurrentRow();
+}
+
+int Dataset::findRow(const LocalFilter::Matcher& matcher, int from) const
+{
+    for (int row = std::max(from, 0); row < recordCount(); ++row) {
+        const int r = record(row);
+        if (r != m_insertRecord && matcher.matches(m_rows, r))
+            return row;
+    }
+    return -1;
 }
 
 void Dataset::reorderKeepingCurrentRow()

@@ -133,6 +133,12 @@ public:
     // The local filter (terms joined by " And ", see LocalFilter); empty shows every row.
     void setFilter(const QString& expression);
     const QString& filter() const { return m_filterText; }
+    // A further test of the rows, and-ed with the local filter (a search over several columns
+    // at once, which the filter's terms cannot say); null shows what the local filter shows.
+    void setRowMatcher(std::shared_ptr<const LocalFilter::Matcher> matcher);
+    bool hasRowMatcher() const { return m_rowMatcher != nullptr; }
+    // The first row as shown, from `from` on, that the matcher accepts; -1 when none does.
+    int findRow(const LocalFilter::Matcher& matcher, int from = 0) const;
     void setSort(const QString& field, bool descending = false);
     const QString& sortField() const { return m_sortField; }
     bool isSortDescending() const { return m_sortDescending; }
@@ -230,6 +236,7 @@ private:
 
     QString m_filterText;
     LocalFilter m_filter;
+    std::shared_ptr<const LocalFilter::Matcher> m_rowMatcher;
     QString m_sortField;
     bool m_sortDescending = false;
 

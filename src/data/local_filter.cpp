@@ -198,9 +198,14 @@ bool likeFrom(QStringView text, QStringView pattern)
         if (pi < pattern.size() && pattern[pi] == u'%') {
             starPi = pi++;
             starTi = ti;
-        } else if (pi < pattern.size() &&
-                   (pattern[pi] == u'_' || pattern[pi].toCaseFolded() == text[ti].toCaseFolded())) {
-            ++pi;
+            continue;
+        }
+        // "\" makes the next character of the pattern stand for itself.
+        const bool escaped = pi + 1 < pattern.size() && pattern[pi] == u'\\';
+        const qsizetype literal = escaped ? pi + 1 : pi;
+        if (pi < pattern.size() && ((!escaped && pattern[pi] == u'_') ||
+                                    pattern[literal].toCaseFolded() == text[ti].toCaseFolded())) {
+            pi = literal + 1;
             ++ti;
         } else if (starPi >= 0) {
             pi = starPi + 1;
@@ -221,7 +226,7 @@ bool likeMatches(QStringView text, QStringView pattern)
     // The common '%word%' needs no wildcard walk.
     if (pattern.size() >= 2 && pattern.startsWith(u'%') && pattern.endsWith(u'%')) {
         const QStringView inner = pattern.mid(1, pattern.size() - 2);
-        if (!inner.contains(u'%') && !inner.contains(u'_'))
+        if (!inner.contains(u'%') && !inner.contains(u'_') && !inner.contains(u'\\'))
             return text.contains(inner, Qt::CaseInsensitive);
     }
     return likeFrom(text, pattern);

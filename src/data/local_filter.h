@@ -60,7 +60,8 @@ public:
     virtual bool matches(const RowStore& rows, int record) const = 0;
 };
 
-// SQL like on Unicode texts: % any run, _ one character; without regard to case.
+// SQL like on Unicode texts: % any run, _ one character, \ before a character makes it stand
+// for itself (as the server's default escape); without regard to case.
 bool likeMatches(QStringView text, QStringView pattern);
 
 } // namespace mendora

@@ -5,7 +5,11 @@
 
 #include "app/desk_data.h"
 #include "app/main_form.h"
+#include "app/order_list.h"
+#include "app/order_list_page.h"
 #include "app/order_messages.h"
+#include "app/widgets/order_filter_panel.h"
+#include "app/widgets/order_search_box.h"
 #include "catalogues/catalog_tree_form.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
@@ -16,9 +20,11 @@
 #include "users/session.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QTreeWidget>
 
@@ -163,6 +169,20 @@ int main(int argc, char* argv[])
     desk.orders.list()->locate(QStringLiteral("id"), 3);
 
     bool ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders"));
+    // The list narrowed by the filter panel, and found by the search box.
+    TOrderListPage* page = form.findChild<TOrderListPage*>();
+    OrderFilterPanel* filter = page->filterPanel();
+    filter->check(QStringLiteral("Accepted"))->setChecked(true);
+    filter->findChild<QLineEdit*>(QStringLiteral("AcceptedFrom"))
+        ->setText(QDate::currentDate().addDays(-10).toString(QStringLiteral("dd.MM.yyyy")));
+    filter->check(QStringLiteral("Type"))->setChecked(true);
+    page->applyFilter();
+    page->searchBox()->box()->setText(QStringLiteral("067"));
+    page->orderList()->findFirst(QStringLiteral("067"));
+    ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders_filtered")) &&
+         ok;
+    page->searchBox()->clear();
+    page->clearFilter();
     form.SelectTab(TMainForm::CardTab);
     ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_card")) && ok;
     form.faultsForm()->ShowAt(form.PickerPoint());
@@ -176,5 +196,8 @@ int main(int argc, char* argv[])
     Locales().SetLanguage(1033);
     ok =
         test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders_english")) && ok;
+    Locales().SetLanguage(1049);
+    ok =
+        test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders_russian")) && ok;
     return ok ? 0 : 1;
 }
