@@ -12,6 +12,7 @@ namespace mendora {
 
 class DeskData;
 class QuestionService;
+class StockCommands;
 class TCatalogTreeForm;
 class TDBMemo;
 class TFaultsForm;
@@ -33,6 +34,7 @@ public:
     static constexpr int PartsTab = 203;
 
     explicit TOrderCardPage(QWidget* parent = nullptr);
+    ~TOrderCardPage() override;
 
     void bindData(DeskData& data, QuestionService& questions);
     void registerTexts(TextRegistration& texts);
@@ -66,6 +68,19 @@ public:
     QToolButton* worksPickButton() const { return m_worksPickButton; }
     TFaultsForm* faultsForm() const { return m_faultsForm; }
     TWorksForm* worksForm() const { return m_worksForm; }
+    // The notes of the cycle and of the works row.
+    TDBMemo* cycleNotesMemo() const { return m_cycleNotesMemo; }
+    TDBMemo* worksNotesMemo() const { return m_worksNotesMemo; }
+    // The parts sub-page: "Повернути" and "Склад", and the small button of its list title.
+    QToolButton* returnPartButton() const { return m_returnPartButton; }
+    QToolButton* stockButton() const { return m_stockButton; }
+    QToolButton* partsPickButton() const { return m_partsPickButton; }
+    // Where the stock window for the order opens: right of the parts panel.
+    QPoint StockPoint() const { return PickerPoint(); }
+
+Q_SIGNALS:
+    // "Склад" or the small button of the parts list: the stock window for the order.
+    void stockForOrderRequested(QPoint at);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -73,6 +88,7 @@ protected:
 private:
     void addDescription(QWidget* subPage, int number, QStringView caption, TDBMemo*& memo,
                         QToolButton*& button, TCatalogTreeForm* picker);
+    void addPartButtons(QWidget* subPage);
     void languageChanged();
 
     DeskData* m_data = nullptr;
@@ -89,6 +105,12 @@ private:
     QToolButton* m_worksPickButton = nullptr;
     TFaultsForm* m_faultsForm = nullptr;
     TWorksForm* m_worksForm = nullptr;
+    TDBMemo* m_cycleNotesMemo = nullptr;
+    TDBMemo* m_worksNotesMemo = nullptr;
+    QToolButton* m_returnPartButton = nullptr;
+    QToolButton* m_stockButton = nullptr;
+    QToolButton* m_partsPickButton = nullptr;
+    StockCommands* m_stockCommands = nullptr;
 };
 
 } // namespace mendora
