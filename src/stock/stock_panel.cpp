@@ -16,12 +16,12 @@
 #include "users/role_masks.h"
 #include "users/session.h"
 
+#include <QButtonGroup>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -124,13 +124,17 @@ TStockPanel::TStockPanel(DeskData& data, QuestionService& questions, QWidget* pa
         });
     }
 
-    m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("StockTabs"));
-    m_tabs->setExpanding(false);
-    for (const QStringView caption : {AllText, AbsentText, InStockText})
-        m_tabs->addTab(caption.toString());
-    connect(m_tabs, &QTabBar::currentChanged, this,
-            [this](int index) { selectTab(static_cast<StockTab>(index)); });
+    // The tabs: one of three pressed at a time.
+    m_tabs = new QButtonGroup(this);
+    const QStringView tabCaptions[] = {AllText, AbsentText, InStockText};
+    for (int tab = 0; tab < 3; ++tab) {
+        m_tabButtons[tab] = makeButton(QStringLiteral("StockTab%1").arg(tab), tabCaptions[tab]);
+        m_tabButtons[tab]->setCheckable(true);
+        m_tabs->addButton(m_tabButtons[tab], tab);
+    }
+    m_tabButtons[0]->setChecked(true);
+    connect(m_tabs, &QButtonGroup::idClicked, this,
+            [this](int tab) { selectTab(static_cast<StockTab>(tab)); });
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("StockGrid"));
@@ -207,8 +211,7 @@ TStockPanel::TStockPanel(DeskData& data, QuestionService& questions, QWidget* pa
     TextRegistration texts;
     texts.buttons(
         {m_open, m_writeOff, m_apply, m_clear, m_refresh, m_movementsButton, m_receive, m_fit});
-    for (int tab = 0; tab < m_tabs->count(); ++tab)
-        texts.tab(m_tabs, tab);
+    texts.buttons({m_tabButtons[0], m_tabButtons[1], m_tabButtons[2]});
     for (int column = 0; column < 4; ++column)
         texts.gridColumn(m_model, column);
     texts.messages({InStockState, AbsentState, u"Записів: %d", u"Категорії запчастин", u"Категорія",
@@ -307,10 +310,7 @@ void TStockPanel::clearFilters()
 void TStockPanel::selectTab(StockTab tab)
 {
     m_filter.setTab(tab);
-    if (m_tabs->currentIndex() != static_cast<int>(tab)) {
-        const QSignalBlocker quiet(m_tabs);
-        m_tabs->setCurrentIndex(static_cast<int>(tab));
-    }
+    m_tabButtons[static_cast<int>(tab)]->setChecked(true);
     applyFilters();
 }
 
@@ -459,7 +459,12 @@ void TStockPanel::layOut()
     int y = 0;
     m_chips->setGeometry(0, y, w, ChipsHeight);
     y += ChipsHeight;
-    m_tabs->setGeometry(0, y, w, TabsHeight);
+    int tabX = 0;
+    for (QToolButton* tab : m_tabButtons) {
+        tab->adjustSize();
+        tab->setGeometry(tabX, y, tab->width() + 8, TabsHeight);
+        tabX += tab->width() + 2;
+    }
     y += TabsHeight;
     const int movements = m_movements->isHidden() ? 0 : MovementsHeight;
     const int gridHeight = std::max(40, height() - y - ToolbarHeight - movements - ButtonBarHeight);

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QLabel;
-class QTabBar;
+class QButtonGroup;
 class QTableView;
 class QTableWidget;
 class QToolButton;
@@ -69,7 +69,8 @@ public:
     StockFilter& filter() { return m_filter; }
     TReceiveSparepartForm* dialog() const { return m_dialog; }
     QTableView* stockGrid() const { return m_grid; }
-    QTabBar* tabs() const { return m_tabs; }
+    // The tabs "Всі", "Відсутні", "В наявності", in the order of StockTab.
+    QToolButton* tab(StockTab tab) const { return m_tabButtons[static_cast<int>(tab)]; }
     QLabel* countLabel() const { return m_count; }
     QToolButton* receiveButton() const { return m_receive; }
     QToolButton* fitButton() const { return m_fit; }
@@ -108,7 +109,8 @@ private:
     QWidget* m_chips;
     QLabel* m_chipText[StockFilter::ChipCount];
     QToolButton* m_chipClose[StockFilter::ChipCount];
-    QTabBar* m_tabs;
+    QButtonGroup* m_tabs;
+    QToolButton* m_tabButtons[3];
     QTableView* m_grid;
     DatasetModel* m_model;
     QToolButton* m_open;
