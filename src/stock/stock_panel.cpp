@@ -95,6 +95,9 @@ TStockPanel::TStockPanel(DeskData& data, QuestionService& questions, QWidget* pa
     m_tree->setObjectName(QStringLiteral("SparepartCategories"));
     m_tree->setHeaderHidden(true);
     SetAccessibleCaption(m_tree, u"Категорії запчастин", false);
+    // Node texts white while the tree has the focus, grey otherwise.
+    m_tree->setStyleSheet(QStringLiteral("QTreeWidget { background: black; color: #808080; }"
+                                         " QTreeWidget:focus { color: white; }"));
     m_binding = new CatalogTreeBinding(m_tree, stock.subcategories(), stock.categories(),
                                        data.orders.list());
     m_binding->setParent(this);
