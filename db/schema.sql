@@ -148,7 +148,8 @@ CREATE TABLE devicename (
     idparent INT NULL,
     name     VARCHAR(100) NULL,
     PRIMARY KEY (id),
-    KEY idparent (idparent, name)
+    KEY idparent (idparent, name),
+    KEY name (name)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;
 
 CREATE TABLE mobilecategorys (

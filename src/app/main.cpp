@@ -46,7 +46,8 @@ void connect(const CommandLine& options, Connection& connection,
         connection.open(*options.server);
         return;
     }
-    embedded = std::make_unique<EmbeddedServer>(EmbeddedServer::defaultBaseDir());
+    embedded =
+        std::make_unique<EmbeddedServer>(EmbeddedServer::configuredBaseDir(OpenSettingsStore()));
     QTextStream err(stderr);
     connection.open(embedded->start(QStringLiteral(MENDORA_VERSION_TEXT),
                                     [&err](const QString& step) { err << step << Qt::endl; }));
@@ -136,7 +137,8 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     std::unique_ptr<EmbeddedServer> embedded;
     std::optional<ConnectionParams> serverOfThisRun = options.server;
     if (!serverOfThisRun && !HasStoredConnection(store)) {
-        embedded = std::make_unique<EmbeddedServer>(EmbeddedServer::defaultBaseDir());
+        embedded = std::make_unique<EmbeddedServer>(
+            EmbeddedServer::configuredBaseDir(OpenSettingsStore()));
         QTextStream err(stderr);
         try {
             serverOfThisRun =

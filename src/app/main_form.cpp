@@ -322,6 +322,25 @@ void TMainForm::bindData(DeskData& data)
     m_cardPage->bindData(data, m_questions);
     m_listBox->UseGridBehaviour(&m_questions,
                                 [] { return CurrentUser().HasRole(roles::Administrator); });
+    // The clients window opens an order of a client here; a new group colour repaints.
+    connect(&data.clients, &ClientsModule::orderRequested, this, [this](int id) {
+        RunReported(m_questions, failures::Read, [this, id] {
+            Dataset& list = *m_data->orders.list();
+            if (!list.isOpen())
+                return;
+            if (!list.locate(QStringLiteral("id"), id)) {
+                prepareListForNewOrder();
+                list.refresh();
+                if (!list.locate(QStringLiteral("id"), id))
+                    return;
+            }
+            showOrderCard(CardPage::Faults);
+            raise();
+            activateWindow();
+        });
+    });
+    connect(&data.clients, &ClientsModule::groupColoursChanged, orderGrid()->viewport(),
+            qOverload<>(&QWidget::update));
     m_menus->makeWindows({data, m_questions});
 }
 

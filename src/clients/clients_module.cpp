@@ -14,6 +14,12 @@ ClientsModule::ClientsModule(TDM& dm)
     m_clients->setSort(QStringLiteral("Name"));
 }
 
+void ClientsModule::reloadGroupCache()
+{
+    LoadClientGroups(dm().connection(), m_groupCache);
+    Q_EMIT groupColoursChanged();
+}
+
 void ClientsModule::openAfterLogin()
 {
     LoadClientGroups(dm().connection(), m_groupCache);

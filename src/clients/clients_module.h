@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clients/client_directory.h"
 #include "clients/client_group_cache.h"
 #include "data/feature_module.h"
 
@@ -21,9 +22,23 @@ public:
     ClientGroupCache& groupCache() { return m_groupCache; }
     const ClientGroupCache& groupCache() const { return m_groupCache; }
 
+    // Every client, for the search by fragment; read when the clients window asks for it.
+    ClientDirectory& directory() { return m_directory; }
+
+    // Reads the group cache again (after a colour changed) and tells the windows that draw
+    // with it.
+    void reloadGroupCache();
+    // Asks the main window to show an order (the clients window's list of a client's orders).
+    void requestOrder(int orderId) { Q_EMIT orderRequested(orderId); }
+
     void openAfterLogin() override;
 
+Q_SIGNALS:
+    void groupColoursChanged();
+    void orderRequested(int orderId);
+
 private:
+    ClientDirectory m_directory;
     ClientGroupCache m_groupCache;
     Dataset* const m_groups;
     Dataset* const m_clients;

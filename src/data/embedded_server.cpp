@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/initial_database.h"
+#include "settings/settings_store.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -91,6 +92,13 @@ QString EmbeddedServer::defaultBaseDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/mendora/server");
+}
+
+QString EmbeddedServer::configuredBaseDir(const SettingsStore& store)
+{
+    const QString chosen =
+        store.readText(QStringLiteral("Settings"), QStringLiteral("ServerFolder"), QString());
+    return chosen.isEmpty() ? defaultBaseDir() : chosen;
 }
 
 QString EmbeddedServer::dataDir() const

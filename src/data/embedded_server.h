@@ -11,6 +11,8 @@
 
 namespace mendora {
 
+class SettingsStore;
+
 // A private MariaDB instance for one desktop user: data under the user's data folder,
 // the server on loopback with its own socket and port, started with the program and
 // stopped when it exits. The first start creates the initial database and a server
@@ -29,6 +31,9 @@ public:
 
     // The instance folder under XDG_DATA_HOME (~/.local/share/mendora/server).
     static QString defaultBaseDir();
+    // The instance folder the settings name (section Settings, key ServerFolder, written by
+    // the install wizard when the server was set up elsewhere), else the default one.
+    static QString configuredBaseDir(const SettingsStore& store);
 
     // Starts the server (creating the instance the first time) and returns how to reach the
     // program's database. Throws DatabaseError with the reason when the server cannot start.

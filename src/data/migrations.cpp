@@ -161,6 +161,21 @@ bool ColumnExists(Connection& connection, const QString& table, const QString& c
                 .isEmpty();
 }
 
+bool IndexExists(Connection& connection, const QString& table, const QString& index)
+{
+    const QString database = connection.params().database;
+    return !connection
+                .queryRows(QStringLiteral("SELECT 1 FROM information_schema.statistics d1"
+                                          " WHERE (d1.table_schema = IFNULL(:database, DATABASE()))"
+                                          " AND (UPPER(d1.table_name) = :table)"
+                                          " AND (UPPER(d1.index_name) = :index) LIMIT 1"),
+                           {{QStringLiteral("database"),
+                             database.isEmpty() ? QVariant() : QVariant(database)},
+                            {QStringLiteral("table"), table.toUpper()},
+                            {QStringLiteral("index"), index.toUpper()}})
+                .isEmpty();
+}
+
 void AddColumn(Connection& connection, const QString& table, const QString& column,
                const QString& definition)
 {
@@ -224,6 +239,11 @@ QStringList RunMigrations(Connection& connection, const TMigrationProgress& prog
     // The strong password hash; each user's old hash is replaced at his next login.
     addWhenMissing(connection, steps, workers, QStringLiteral("strongpasswordhash"),
                    QStringLiteral("varchar(128) NULL"));
+    // The device catalogue finds its entries by name alone (an index that older desks ignore).
+    if (!IndexExists(connection, QStringLiteral("devicename"), QStringLiteral("name"))) {
+        connection.execute("ALTER TABLE devicename ADD INDEX name (name)");
+        steps << QStringLiteral("Додано індекс devicename.name");
+    }
     createStockMovementsWhenMissing(connection, steps);
     return steps.done;
 }

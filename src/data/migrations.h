@@ -17,6 +17,8 @@ class Connection;
 
 // True when `table` has `column` in the connection's database (names compared case-blind).
 bool ColumnExists(Connection& connection, const QString& table, const QString& column);
+// True when `table` has an index named `index` (names compared case-blind).
+bool IndexExists(Connection& connection, const QString& table, const QString& index);
 void AddColumn(Connection& connection, const QString& table, const QString& column,
                const QString& definition);
 void RenameColumn(Connection& connection, const QString& table, const QString& oldName,

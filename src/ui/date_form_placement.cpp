@@ -14,4 +14,11 @@ QPoint PlaceUnderButton(const QRect& button, const QSize& size, const QRect& wor
     return {left, top};
 }
 
+QPoint PlacePopupAt(QPoint at, const QSize& size, int flipOffset, const QRect& workArea)
+{
+    if (flipOffset != 0 && workArea.isValid() && at.y() + size.height() - 1 > workArea.bottom())
+        return {at.x(), at.y() + flipOffset - size.height()};
+    return at;
+}
+
 } // namespace mendora

@@ -12,4 +12,10 @@ namespace mendora {
 // that a button near the right edge does not push the calendar off the screen.
 QPoint PlaceUnderButton(const QRect& button, const QSize& size, const QRect& workArea);
 
+// Where a drop-down of `size` asked for at `at` (its top-left corner, screen coordinates)
+// opens: there, unless `flipOffset` is not 0 and it would end below the work area; then its
+// top is at.y() + flipOffset - height (a field's picker, given the field's bottom-left corner
+// and minus the field's height, opens just above the field).
+QPoint PlacePopupAt(QPoint at, const QSize& size, int flipOffset, const QRect& workArea);
+
 } // namespace mendora

@@ -2,6 +2,7 @@
 
 #include "ui/date_form_placement.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -13,6 +14,14 @@ QPoint DropDownPointUnder(const QWidget* control, QSize size)
     const QScreen* screen = control->screen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect(onScreen.topLeft(), size);
     return PlaceUnderButton(onScreen, size, workArea);
+}
+
+QRect WorkAreaAt(QPoint point)
+{
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 } // namespace mendora

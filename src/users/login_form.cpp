@@ -3,10 +3,12 @@
 #include "data/data_module.h"
 #include "data/database_error.h"
 #include "data/dataset.h"
+#include "data/embedded_server.h"
 #include "locale/locale_table.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "settings/program_version.h"
+#include "settings/server_discovery.h"
 #include "settings/settings_steps.h"
 #include "ui/accessibility.h"
 #include "ui/image_tab.h"
@@ -117,6 +119,10 @@ TLoginForm::TLoginForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("LoginForm"));
     m_dropDown = new TListBoxForm(this);
+    m_localDatabases = [] {
+        return LocalServiceCenterDatabases(
+            ServerLocations::system(EmbeddedServer::configuredBaseDir(OpenSettingsStore())));
+    };
     setWindowTitle(QStringLiteral("Mendora - Ремонт мобільних телефонів - Вхід в систему"));
     m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
     setFixedSize(380, 290);
@@ -598,15 +604,22 @@ void TLoginForm::showActiveUsers()
 
 void TLoginForm::showDatabases()
 {
-    // The databases of the server the program is connected to.
-    if (!m_dm || !m_dm->connection().isOpen())
-        return;
+    // Connected: the server's own servicecenter databases; otherwise those found in the data
+    // folders of the servers on this computer. A failure shows an empty list.
     QStringList names;
-    try {
-        names = m_dm->connection().databases();
-    } catch (const DatabaseError& error) {
-        showError(error.message());
-        return;
+    if (m_dm && m_dm->connection().isOpen()) {
+        try {
+            Connection& connection = m_dm->connection();
+            for (const QList<QByteArray>& row :
+                 connection.queryRows("SELECT schema_name FROM information_schema.schemata"
+                                      " WHERE schema_name LIKE 'servicecenter%'"
+                                      " ORDER BY schema_name"))
+                names << connection.decode(row.value(0));
+        } catch (const DatabaseError&) {
+            names.clear();
+        }
+    } else if (m_localDatabases) {
+        names = m_localDatabases();
     }
     const int width = DropDownWidth(m_database, m_databasePicker);
     m_dropDown->ShowTextList(

@@ -60,6 +60,12 @@ public:
     void setLoginErrors(QuestionService* questions) { m_loginErrors = questions; }
     // The message dialog that shows the last connection error; the platform's box unless set.
     void setErrorDialog(QuestionService* questions) { m_errorDialog = questions; }
+    // What the database picker offers while the window is not connected: the servicecenter
+    // databases found in the local servers' data folders (read again at every click).
+    void setLocalDatabases(std::function<QStringList()> find)
+    {
+        m_localDatabases = std::move(find);
+    }
 
     // The boxes as LoadSettings fills them and SaveSettings reads them.
     void showLoginSettings(const TLoginSettings& settings);
@@ -152,6 +158,7 @@ private:
     TSkinButton* m_databasePicker;
     // The drop-down list of the two pickers.
     TListBoxForm* m_dropDown;
+    std::function<QStringList()> m_localDatabases;
     TSkinButton* m_connectButton;
     TSkinButton* m_disconnectButton;
     QLabel* m_versionLabel;

@@ -17,7 +17,9 @@
 #include "app/desk_data.h"
 #include "app/main_form.h"
 #include "catalogues/catalog_tree_form.h"
+#include "catalogues/imei_part_form.h"
 #include "catalogues/jobbers_form.h"
+#include "catalogues/phones_form.h"
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
 #include "locale/locales.h"
@@ -232,6 +234,7 @@ class AccessibilityTreeTest : public QObject
     std::unique_ptr<TLoginForm> loginForm;
     std::unique_ptr<TUsersForm> usersForm;
     std::unique_ptr<TJobbersForm> jobbersForm;
+    std::unique_ptr<TImeiPartForm> imeiPartForm;
     std::unique_ptr<TDateForm> dateForm;
     std::unique_ptr<TMessageDlgForm> messageDialog;
     // The stock side, in a window of its own until the device catalogue window hosts it.
@@ -267,6 +270,8 @@ class AccessibilityTreeTest : public QObject
             {"users", [this] { return show(usersForm.get()); }},
             {"backup",
              [this] { return show(mainForm->windows()->window(QStringLiteral("BackupForm"))); }},
+            {"clients",
+             [this] { return show(mainForm->windows()->window(QStringLiteral("ClientsForm"))); }},
             {"fault picker",
              [this] {
                  mainForm->faultsForm()->ShowAt(QPoint(40, 40));
@@ -276,6 +281,20 @@ class AccessibilityTreeTest : public QObject
              [this] {
                  mainForm->worksForm()->ShowAt(QPoint(40, 40));
                  return static_cast<QWidget*>(mainForm->worksForm());
+             }},
+            {"device picker",
+             [this] {
+                 auto* picker = static_cast<TPhonesForm*>(
+                     mainForm->windows()->window(QStringLiteral("PhonesForm")));
+                 picker->PopupAt(QPoint(40, 40), {}, 0);
+                 picker->setTypesShown(true);
+                 return static_cast<QWidget*>(picker);
+             }},
+            {"IMEI models",
+             [this] {
+                 imeiPartForm->setMatches({{QStringLiteral("Samsung"), QStringLiteral("S9")}});
+                 imeiPartForm->ShowUnder(&dateTarget);
+                 return static_cast<QWidget*>(imeiPartForm.get());
              }},
             {"technician list",
              [this] {
@@ -344,6 +363,7 @@ private Q_SLOTS:
         usersForm->setQuestions(questions.get());
         usersForm->bindWorkers(desk->users.workers());
         jobbersForm = std::make_unique<TJobbersForm>();
+        imeiPartForm = std::make_unique<TImeiPartForm>();
         jobbersForm->setDataSource(desk->users.activeWorkers());
         dateForm = std::make_unique<TDateForm>();
         messageDialog = std::make_unique<TMessageDlgForm>();
@@ -365,6 +385,7 @@ private Q_SLOTS:
         messageDialog.reset();
         stockWindow.reset();
         dateForm.reset();
+        imeiPartForm.reset();
         jobbersForm.reset();
         usersForm.reset();
         mainForm.reset();

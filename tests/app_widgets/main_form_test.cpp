@@ -334,7 +334,12 @@ private Q_SLOTS:
             return texts;
         };
         QCOMPARE(items(form->fileMenu()),
-                 (QStringList{"Користувачі", "Резервна копія…", "Склад", "Профіль", "Закрити"}));
+                 (QStringList{"Користувачі", "Резервна копія…", "Клієнти", "Каталог пристроїв",
+                              "Склад", "Профіль", "Закрити"}));
+        // The device catalogue is open to every user.
+        QVERIFY(form->fileMenu()->actions().at(3)->isEnabled());
+        QVERIFY(form->windows()->window(QStringLiteral("PhonesForm")));
+        QCOMPARE(form->windows()->role(QStringLiteral("PhonesForm")), 0);
         QCOMPARE(items(form->documentsMenu()),
                  (QStringList{"Документ про прийом", "Гарантія на работу", "Акт виконаних робіт",
                               "Звіти", "Статистика"}));
@@ -350,8 +355,9 @@ private Q_SLOTS:
         QVERIFY(form->fileMenu()->actions().at(1)->isVisible());
         logIn(Technician);
         QVERIFY(!form->fileMenu()->actions().at(0)->isVisible());
-        // The backup window is for administrators only.
+        // The backup window is for administrators only; the clients window for everyone.
         QVERIFY(!form->fileMenu()->actions().at(1)->isVisible());
+        QVERIFY(form->fileMenu()->actions().at(2)->isVisible());
 
         QCOMPARE(items(form->arrowMenu(TMainForm::AcceptArrow)),
                  (QStringList{"Прийняти новий телефон клієнта", "Узгодити вартість ремонту"}));

@@ -2,7 +2,9 @@
 #include "app/main_form.h"
 #include "app/order_messages.h"
 #include "catalogues/catalog_tree_form.h"
+#include "catalogues/imei_part_form.h"
 #include "catalogues/jobbers_form.h"
+#include "catalogues/widgets/imei_check_mark.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
@@ -72,6 +74,8 @@ private Q_SLOTS:
         TFaultsForm faultsForm;
         TWorksForm worksForm;
         TJobbersForm jobbersForm;
+        TImeiPartForm imeiPartForm;
+        ImeiCheckMark imeiCheckMark;
         TLoginForm loginForm;
         ScriptedQuestions questions;
         TMainForm mainForm(questions);

@@ -43,3 +43,30 @@ TEST(DateFormPlacement, FollowsAWorkAreaThatDoesNotStartAtTheOrigin)
     EXPECT_EQ(PlaceUnderButton(QRect(1250, 700, 21, 21), Calendar, second),
               QPoint(1280, 700 - 173));
 }
+
+// The device picker asked for at a field's bottom-left corner with minus the field's height as
+// its flip offset: there, or just above the field when it would end below the work area; a
+// flip offset of 0 (the order list's filter) never moves it.
+TEST(PopupPlacement, OpensAtThePointOrAboveTheField)
+{
+    const QSize picker(260, 320);
+    struct Case
+    {
+        const char* name;
+        QPoint at;
+        int flipOffset;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room below", QPoint(100, 300), -21, QPoint(100, 300)},
+        {"ending exactly on the bottom edge", QPoint(100, 664), -21, QPoint(100, 664)},
+        {"one pixel too low opens above the field", QPoint(100, 665), -21,
+         QPoint(100, 665 - 21 - 320)},
+        {"near the bottom opens above the field", QPoint(40, 950), -21, QPoint(40, 950 - 21 - 320)},
+        {"no flip offset stays below", QPoint(40, 950), 0, QPoint(40, 950)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlacePopupAt(c.at, picker, c.flipOffset, WorkArea), c.expected);
+    }
+}

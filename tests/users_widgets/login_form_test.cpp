@@ -325,13 +325,54 @@ private Q_SLOTS:
         QVERIFY(!list->isVisible());
         QCOMPARE(desk.form.loginBox()->text(), QStringLiteral("taras"));
 
-        desk.form.databaseBox()->setText(desk.db.name().toUpper());
+        // Connected, the database picker offers the server's servicecenter databases.
+        const QString copy =
+            QStringLiteral("servicecenter_t%1").arg(QCoreApplication::applicationPid());
+        Connection admin;
+        admin.open(test::serverParams());
+        admin.execute("CREATE DATABASE IF NOT EXISTS `" + copy.toUtf8() + '`');
+        admin.execute("GRANT ALL ON `" + copy.toUtf8() + "`.* TO '" + desk.account.name().toUtf8() +
+                      "'@'127.0.0.1'");
+        desk.form.databaseBox()->setText(copy.toUpper());
         Q_EMIT desk.form.databasePicker()->clicked();
         QVERIFY(list->textList()->isVisibleTo(list));
+        QStringList offered;
+        for (int row = 0; row < list->textList()->count(); ++row)
+            offered << list->textList()->item(row)->text();
+        admin.execute("DROP DATABASE `" + copy.toUtf8() + '`');
+        QVERIFY(offered.contains(copy));
+        QVERIFY(!offered.contains(desk.db.name()));
+        for (const QString& name : offered)
+            QVERIFY(name.startsWith(QStringLiteral("servicecenter"), Qt::CaseInsensitive));
         QVERIFY(list->textList()->currentItem());
-        QCOMPARE(list->textList()->currentItem()->text(), desk.db.name());
+        QCOMPARE(list->textList()->currentItem()->text(), copy);
         QTest::keyClick(list->textList(), Qt::Key_Return);
-        QCOMPARE(desk.form.databaseBox()->text(), desk.db.name());
+        QCOMPARE(desk.form.databaseBox()->text(), copy);
+    }
+
+    void notConnectedTheDatabasePickerOffersTheLocalDataFolders()
+    {
+        TLoginForm form;
+        int asked = 0;
+        QStringList found = {QStringLiteral("servicecenter"), QStringLiteral("ServiceCenter_test")};
+        form.setLocalDatabases([&] {
+            ++asked;
+            return found;
+        });
+        form.show();
+        form.databaseBox()->setText(QStringLiteral("servicecenter_test"));
+        Q_EMIT form.databasePicker()->clicked();
+        TListBoxForm* list = form.dropDownList();
+        QVERIFY(list->textList()->isVisibleTo(list));
+        QCOMPARE(list->textList()->count(), 2);
+        QCOMPARE(list->textList()->currentItem()->text(), QStringLiteral("ServiceCenter_test"));
+        list->hide();
+        // Read again at every click; nothing found shows an empty list and reports nothing.
+        found.clear();
+        Q_EMIT form.databasePicker()->clicked();
+        QCOMPARE(asked, 2);
+        QCOMPARE(list->textList()->count(), 0);
+        QVERIFY(list->isVisible());
     }
 
     void autoLogoutCountsFromTheLastActivity()

@@ -2,6 +2,8 @@
 
 #include "app/desk_data.h"
 #include "backup/backup_form.h"
+#include "clients/clients_form.h"
+#include "catalogues/phones_form.h"
 #include "locale/text_registration.h"
 #include "ui/window_opener.h"
 #include "users/role_masks.h"
@@ -36,6 +38,18 @@ const QList<MenuRow>& MainMenuRows()
          [](WindowContext& context) -> QWidget* {
              return new TBackupForm([&dm = context.data.dm] { return dm.connection().params(); },
                                     context.questions);
+         }},
+        {M::File, u"", u"Клієнти", 0, u"ClientsForm",
+         [](WindowContext& context) -> QWidget* {
+             auto* form = new TClientsForm;
+             form->setQuestions(&context.questions);
+             form->bind(context.data.clients, context.data.orders.list());
+             return form;
+         }},
+        {M::File, u"", u"Каталог пристроїв", 0, u"PhonesForm",
+         [](WindowContext& context) -> QWidget* {
+             // The one device picker; the order card drops it down by PopupAt.
+             return new TPhonesForm(context.data.catalogues, context.questions);
          }},
         {M::File, u"", u"Склад"},
         {M::File, u"Профіль", u"Стастика"},

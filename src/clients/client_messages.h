@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+namespace mendora {
+
+// The questions and refusals of the client catalogue, in the base language; each passes
+// through the catalogue before it is shown.
+namespace clientmessages {
+
+inline constexpr QStringView EmptyClientName = u"Ім'я або назва клієнта не може бути порожньою";
+inline constexpr QStringView DuplicateClientName =
+    u"Клієнт з таким ім'ям або назвою вже існує.\r\n Продовжити додавання нового клієнту до "
+    u"вибраної групи?";
+inline constexpr QStringView AddGroupQuestion = u"Добавити нову групу клієнтів?";
+inline constexpr QStringView NewGroupCaption = u"Нова група клієнтів";
+inline constexpr QStringView NewGroupPrompt = u"Назва групи";
+inline constexpr QStringView ChangeColourQuestion = u"Змінити колір групи клієнтів?";
+inline constexpr QStringView AddClientQuestion = u"Добавити нового клієнта?";
+inline constexpr QStringView DeleteClientQuestion = u"Видалити клієнта?";
+inline constexpr QStringView OrderGone =
+    u"Замовлення не знайдено: можливо, його видалив інший користувач";
+inline constexpr QStringView CardNumberBusy =
+    u"Не вдалося отримати номер картки: інше робоче місце довго його займає. "
+    u"Спробуйте ще раз.";
+// The states of an order in the client's order list.
+inline constexpr QStringView StateAccepted = u"Прийнятий";
+inline constexpr QStringView StateInRepair = u"В ремонті";
+inline constexpr QStringView StateCompleted = u"Завершений";
+inline constexpr QStringView StateIssued = u"Виданий";
+inline constexpr QStringView StateOnCredit = u"Виданий в борг";
+
+} // namespace clientmessages
+
+const QList<QStringView>& ClientMessages();
+// Registers the texts above with the translation catalogue.
+void RegisterClientMessages();
+
+} // namespace mendora
