@@ -1,4 +1,4 @@
--- Mendora database schema: the seventeen tables of a service centre database.
+-- Mendora database schema: the tables of a service centre database.
 --
 -- Loaded into an empty database (the loader creates and selects it). Every text column is
 -- utf8mb4 under a Unicode collation that is case-insensitive but keeps the Cyrillic letters
@@ -213,4 +213,24 @@ CREATE TABLE storespareparts (
     count           INT NULL,
     PRIMARY KEY (id),
     KEY idsparepartname (idsparepartname)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;
+
+-- The stock movement journal: every receive, fit, return and write-off of a spare part, with
+-- when, who, which line and name, the change of the quantity on hand (positive into stock,
+-- negative out of it), the unit price and the cycle and order it went to or came from.
+-- Older desks do not know it and leave it alone.
+CREATE TABLE stockmovements (
+    id                INT NOT NULL AUTO_INCREMENT,
+    datemove          DATETIME NULL,
+    kind              INT NULL,
+    idjobber          INT NULL,
+    idstorespareparts INT NULL,
+    idsparepartname   INT NULL,
+    count             INT NULL,
+    cost              DECIMAL(12, 2) NULL,
+    idmobilefaults    INT NULL,
+    idmobilerepair    INT NULL,
+    PRIMARY KEY (id),
+    KEY idsparepartname (idsparepartname, datemove),
+    KEY idmobilerepair (idmobilerepair)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;

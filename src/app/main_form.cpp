@@ -9,6 +9,7 @@
 #include "app/widgets/order_grid_delegate.h"
 #include "app/widgets/page_kit.h"
 #include "catalogues/catalog_tree_form.h"
+#include "catalogues/phones_form.h"
 #include "clients/client_group_cache.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
@@ -17,6 +18,7 @@
 #include "data/widgets/title_sorting.h"
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
+#include "stock/stock_window.h"
 #include "ui/accessibility.h"
 #include "ui/caption_fit.h"
 #include "ui/command_errors.h"
@@ -117,6 +119,12 @@ TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
     connect(m_pageTabs, &TTabStrip::tabActivated, this, &TMainForm::pageActivated);
 
     buildMenus();
+    // The card's "Склад": the stock window for the order, where the card asks.
+    connect(m_cardPage, &TOrderCardPage::stockForOrderRequested, this, [this](QPoint at) {
+        if (auto* stock =
+                qobject_cast<TPhonesForm*>(m_opener->window(QStringLiteral("PhonesForm"))))
+            OpenOrderStockWindow(*stock, at);
+    });
     // "Файл" opens by a click, F10 and Alt with its first letter.
     new TMenuCaption(m_fileLabel, fileMenu(), {.click = true, .accessKey = true, .f10 = true});
     registerTexts();

@@ -16,6 +16,7 @@
 #include "data/widgets/db_memo.h"
 #include "data/widgets/grid_hook.h"
 #include "locale/text_registration.h"
+#include "stock/stock_commands.h"
 #include "ui/accessibility.h"
 #include "ui/image_tab.h"
 #include "ui/skin_artwork.h"
@@ -45,6 +46,8 @@ constexpr int DescriptionHeight = 110;
 constexpr int DescriptionTitleHeight = 22;
 // Where the card's tabs stand: under the card's top.
 constexpr int CardTabsTop = TOrderCardTop::DesignedHeight + 4;
+// The buttons under the parts list.
+constexpr int PartButtonsHeight = 30;
 
 } // namespace
 
@@ -88,6 +91,8 @@ TOrderCardPage::TOrderCardPage(QWidget* parent) : QWidget(parent)
         else if (sub.number == RepairTab)
             addDescription(subPage, sub.number, u"Виконані роботи", m_worksMemo, m_worksPickButton,
                            m_worksForm);
+        else
+            addPartButtons(subPage);
         if (sub.number == FaultsTab)
             m_cycleCosts = new TCycleCostsForm(subPage);
         else if (sub.number == RepairTab)
@@ -116,6 +121,44 @@ void TOrderCardPage::addDescription(QWidget* subPage, int number, QStringView ca
     title->setBuddy(memo);
     memo->setFont(skin::MessageFont());
     connect(button, &QToolButton::clicked, this, [this, picker] { picker->ShowAt(PickerPoint()); });
+    // The notes beside the description.
+    QLabel* notesTitle = MakeCaption(subPage, u"Примітки", skin::TitleNavy, true);
+    notesTitle->setObjectName(QStringLiteral("NotesTitle%1").arg(number));
+    TDBMemo*& notes = number == FaultsTab ? m_cycleNotesMemo : m_worksNotesMemo;
+    notes = new TDBMemo(subPage);
+    notes->setObjectName(QStringLiteral("Notes%1").arg(number));
+    notes->setFont(skin::MessageFont());
+    notesTitle->setBuddy(notes);
+}
+
+TOrderCardPage::~TOrderCardPage()
+{
+    delete m_stockCommands;
+}
+
+// The parts sub-page: the return of the selected part and the stock window for the order.
+void TOrderCardPage::addPartButtons(QWidget* subPage)
+{
+    m_partsPickButton = new QToolButton(subPage);
+    m_partsPickButton->setObjectName(QStringLiteral("PartsPick"));
+    m_partsPickButton->setText(QStringLiteral("…"));
+    m_partsPickButton->setFixedSize(22, 18);
+    SetAccessibleCaption(m_partsPickButton, u"Склад");
+    m_returnPartButton = new QToolButton(subPage);
+    m_returnPartButton->setObjectName(QStringLiteral("ReturnPart"));
+    m_returnPartButton->setText(QStringLiteral("Повернути"));
+    m_stockButton = new QToolButton(subPage);
+    m_stockButton->setObjectName(QStringLiteral("StockForOrder"));
+    m_stockButton->setText(QStringLiteral("Склад"));
+    for (QToolButton* button : {m_returnPartButton, m_stockButton})
+        button->setFixedSize(96, 22);
+    for (QToolButton* button : {m_partsPickButton, m_stockButton})
+        connect(button, &QToolButton::clicked, this,
+                [this] { Q_EMIT stockForOrderRequested(StockPoint()); });
+    connect(m_returnPartButton, &QToolButton::clicked, this, [this] {
+        if (m_stockCommands)
+            m_stockCommands->returnCurrentPart();
+    });
 }
 
 void TOrderCardPage::bindData(DeskData& data, QuestionService& questions)
@@ -166,6 +209,10 @@ void TOrderCardPage::bindData(DeskData& data, QuestionService& questions)
     m_cycleCosts->bindData(data, questions);
     m_worksCosts->bindData(data, questions);
     m_partsCosts->bindData(data);
+    m_cycleNotesMemo->setDataField(orders.cycles(), QStringLiteral("memos"));
+    m_worksNotesMemo->setDataField(orders.works(), QStringLiteral("memos"));
+    delete m_stockCommands;
+    m_stockCommands = new StockCommands(data, questions);
     m_faultsForm->Bind(data.catalogues, orders.cycles(), m_faultsMemo);
     m_worksForm->Bind(data.catalogues, orders.works(), m_worksMemo);
 
@@ -235,8 +282,11 @@ void TOrderCardPage::registerTexts(TextRegistration& texts)
         texts.label(m_cardTabs->tab(number)->label());
         texts.label(findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number)));
     }
-    for (const int number : {FaultsTab, RepairTab})
+    for (const int number : {FaultsTab, RepairTab}) {
         texts.label(findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number)));
+        texts.label(findChild<QLabel*>(QStringLiteral("NotesTitle%1").arg(number)));
+    }
+    texts.buttons({m_returnPartButton, m_stockButton});
     m_top->registerTexts(texts);
     texts.onLanguageChange(this, [this] { languageChanged(); });
 }
@@ -245,8 +295,10 @@ void TOrderCardPage::languageChanged()
 {
     for (const int number : {FaultsTab, RepairTab, PartsTab})
         findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number))->adjustSize();
-    for (const int number : {FaultsTab, RepairTab})
+    for (const int number : {FaultsTab, RepairTab}) {
         findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number))->adjustSize();
+        findChild<QLabel*>(QStringLiteral("NotesTitle%1").arg(number))->adjustSize();
+    }
     m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
     layOut();
 }
@@ -353,8 +405,9 @@ void TOrderCardPage::layOut()
     for (int i = 0; i < m_cardPages->count(); ++i) {
         QWidget* subPage = m_cardPages->widget(i);
         subPage->resize(m_cardPages->size());
-        auto* memo = subPage->findChild<TDBMemo*>();
-        const int description = memo ? DescriptionHeight : 0;
+        const int number = i + FaultsTab;
+        auto* memo = subPage->findChild<TDBMemo*>(QStringLiteral("Description%1").arg(number));
+        const int description = memo ? DescriptionHeight : PartButtonsHeight;
         // The money panel stands right of the grid.
         QWidget* panel = i < int(std::size(costPanels)) ? costPanels[i] : nullptr;
         const int panelWidth = panel ? panel->width() + 8 : 0;
@@ -363,12 +416,25 @@ void TOrderCardPage::layOut()
         if (auto* grid = subPage->findChild<QTableView*>())
             grid->setGeometry(4, 24, pageWidth - 8 - panelWidth, pageHeight - 28 - description);
         if (memo) {
+            // The description on the left, the notes on the right.
             const int memoTop = pageHeight - description;
-            subPage->findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(i + FaultsTab))
+            const int half = (pageWidth - 12) / 2;
+            subPage->findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number))
                 ->move(4, memoTop + 2);
-            subPage->findChild<QToolButton*>()->move(pageWidth - 4 - 22, memoTop + 2);
-            memo->setGeometry(4, memoTop + DescriptionTitleHeight, pageWidth - 8,
+            subPage->findChild<QToolButton*>(QStringLiteral("DescriptionPick%1").arg(number))
+                ->move(4 + half - 22, memoTop + 2);
+            memo->setGeometry(4, memoTop + DescriptionTitleHeight, half,
                               description - DescriptionTitleHeight - 4);
+            subPage->findChild<QLabel*>(QStringLiteral("NotesTitle%1").arg(number))
+                ->move(8 + half, memoTop + 2);
+            subPage->findChild<TDBMemo*>(QStringLiteral("Notes%1").arg(number))
+                ->setGeometry(8 + half, memoTop + DescriptionTitleHeight, pageWidth - 12 - half,
+                              description - DescriptionTitleHeight - 4);
+        } else if (number == PartsTab) {
+            m_partsPickButton->move(pageWidth - 4 - 22, 3);
+            const int top = pageHeight - PartButtonsHeight + 4;
+            m_returnPartButton->move(4, top);
+            m_stockButton->move(8 + m_returnPartButton->width(), top);
         }
     }
 }

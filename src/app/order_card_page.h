@@ -12,6 +12,7 @@ namespace mendora {
 
 class DeskData;
 class QuestionService;
+class StockCommands;
 class TCatalogTreeForm;
 class TCycleCostsForm;
 class TDBMemo;
@@ -39,6 +40,7 @@ public:
     static constexpr int PartsTab = 203;
 
     explicit TOrderCardPage(QWidget* parent = nullptr);
+    ~TOrderCardPage() override;
 
     void bindData(DeskData& data, QuestionService& questions);
     void registerTexts(TextRegistration& texts);
@@ -81,8 +83,19 @@ public:
     TCycleCostsForm* cycleCosts() const { return m_cycleCosts; }
     TWorksCostsForm* worksCosts() const { return m_worksCosts; }
     TPartsCostsForm* partsCosts() const { return m_partsCosts; }
+    // The notes of the cycle and of the works row.
+    TDBMemo* cycleNotesMemo() const { return m_cycleNotesMemo; }
+    TDBMemo* worksNotesMemo() const { return m_worksNotesMemo; }
+    // The parts sub-page: "Повернути" and "Склад", and the small button of its list title.
+    QToolButton* returnPartButton() const { return m_returnPartButton; }
+    QToolButton* stockButton() const { return m_stockButton; }
+    QToolButton* partsPickButton() const { return m_partsPickButton; }
+    // Where the stock window for the order opens: right of the parts panel.
+    QPoint StockPoint() const { return PickerPoint(); }
 
 Q_SIGNALS:
+    // "Склад" or the small button of the parts list: the stock window for the order.
+    void stockForOrderRequested(QPoint at);
     // The device history line was clicked: the earlier order with this id is to be shown.
     void orderWanted(int orderId);
 
@@ -92,6 +105,7 @@ protected:
 private:
     void addDescription(QWidget* subPage, int number, QStringView caption, TDBMemo*& memo,
                         QToolButton*& button, TCatalogTreeForm* picker);
+    void addPartButtons(QWidget* subPage);
     void languageChanged();
 
     DeskData* m_data = nullptr;
@@ -112,6 +126,12 @@ private:
     TCycleCostsForm* m_cycleCosts = nullptr;
     TWorksCostsForm* m_worksCosts = nullptr;
     TPartsCostsForm* m_partsCosts = nullptr;
+    TDBMemo* m_cycleNotesMemo = nullptr;
+    TDBMemo* m_worksNotesMemo = nullptr;
+    QToolButton* m_returnPartButton = nullptr;
+    QToolButton* m_stockButton = nullptr;
+    QToolButton* m_partsPickButton = nullptr;
+    StockCommands* m_stockCommands = nullptr;
 };
 
 } // namespace mendora

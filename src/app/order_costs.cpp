@@ -42,17 +42,6 @@ void RollUpCycleCosts(OrdersModule& orders)
     RollUpCycleCosts(orders, ReadCycleCosts(orders));
 }
 
-void RecalcCycleRepairCost(Connection& connection, qint64 cycleId)
-{
-    // The server assigns from left to right: costrepair sees the new costspareparts.
-    connection.execute(QStringLiteral("update mobilefaults\n"
-                                      "set costspareparts = ( select ifnull( sum( costtotal ), 0 ) "
-                                      "from mobilespareparts where idmobilefaults = :cycle ),\n"
-                                      "    costrepair = ifnull( costworks, 0 ) + costspareparts\n"
-                                      "where id = :cycle"),
-                       {{QStringLiteral("cycle"), cycleId}});
-}
-
 bool SetGuaranteeDays(OrdersModule& orders, int days)
 {
     Dataset& works = *orders.works();

@@ -30,11 +30,6 @@ CycleCosts ReadCycleCosts(OrdersModule& orders);
 void RollUpCycleCosts(OrdersModule& orders);
 void RollUpCycleCosts(OrdersModule& orders, const CycleCosts& costs);
 
-// After a part is fitted to a cycle or returned to stock: recomputes costspareparts and
-// costrepair (= costworks + costspareparts) of cycle `cycleId` on the server, in decimal
-// arithmetic. Datasets showing the cycle are to be refreshed by the caller.
-void RecalcCycleRepairCost(Connection& connection, qint64 cycleId);
-
 // The guarantee days a works row can be given, as its menu offers them.
 inline constexpr int GuaranteeDayChoices[] = {0, 14, 30, 90};
 // Sets guarantytherm of the current works row and posts it. Does nothing (and returns false)

@@ -107,6 +107,43 @@ void renameOrAdd(Connection& connection, StepLog& steps, const QString& table,
     addWhenMissing(connection, steps, table, newName, definition);
 }
 
+bool tableExists(Connection& connection, const QString& table)
+{
+    const QString database = connection.params().database;
+    return !connection
+                .queryRows(QStringLiteral("SELECT 1 FROM information_schema.tables d1"
+                                          " WHERE (d1.table_schema = IFNULL(:database, DATABASE()))"
+                                          " AND (UPPER(d1.table_name) = :table) LIMIT 1"),
+                           {{QStringLiteral("database"),
+                             database.isEmpty() ? QVariant() : QVariant(database)},
+                            {QStringLiteral("table"), table.toUpper()}})
+                .isEmpty();
+}
+
+// The stock movement journal; older desks never read or write it.
+void createStockMovementsWhenMissing(Connection& connection, StepLog& steps)
+{
+    const QString table = QStringLiteral("stockmovements");
+    if (tableExists(connection, table))
+        return;
+    connection.execute("CREATE TABLE IF NOT EXISTS stockmovements (\n"
+                       "    id                INT NOT NULL AUTO_INCREMENT,\n"
+                       "    datemove          DATETIME NULL,\n"
+                       "    kind              INT NULL,\n"
+                       "    idjobber          INT NULL,\n"
+                       "    idstorespareparts INT NULL,\n"
+                       "    idsparepartname   INT NULL,\n"
+                       "    count             INT NULL,\n"
+                       "    cost              DECIMAL(12, 2) NULL,\n"
+                       "    idmobilefaults    INT NULL,\n"
+                       "    idmobilerepair    INT NULL,\n"
+                       "    PRIMARY KEY (id),\n"
+                       "    KEY idsparepartname (idsparepartname, datemove),\n"
+                       "    KEY idmobilerepair (idmobilerepair)\n"
+                       ") ENGINE = InnoDB");
+    steps << QStringLiteral("Створено таблицю %1").arg(table);
+}
+
 } // namespace
 
 bool ColumnExists(Connection& connection, const QString& table, const QString& column)
@@ -207,6 +244,7 @@ QStringList RunMigrations(Connection& connection, const TMigrationProgress& prog
         connection.execute("ALTER TABLE devicename ADD INDEX name (name)");
         steps << QStringLiteral("Додано індекс devicename.name");
     }
+    createStockMovementsWhenMissing(connection, steps);
     return steps.done;
 }
 

@@ -27,6 +27,8 @@
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
 #include "locale/locales.h"
+#include "stock/receive_sparepart_form.h"
+#include "stock/stock_panel.h"
 #include "support/test_server.h"
 #include "support/type_letter.h"
 #include "ui/date_form.h"
@@ -49,6 +51,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -238,6 +241,9 @@ class AccessibilityTreeTest : public QObject
     std::unique_ptr<TImeiPartForm> imeiPartForm;
     std::unique_ptr<TDateForm> dateForm;
     std::unique_ptr<TMessageDlgForm> messageDialog;
+    // The stock side, in a window of its own until the device catalogue window hosts it.
+    std::unique_ptr<QWidget> stockWindow;
+    TStockPanel* stockPanel = nullptr;
     QLineEdit dateTarget;
 
     struct WindowCase
@@ -320,6 +326,12 @@ class AccessibilityTreeTest : public QObject
                  dateForm->ShowCalendar();
                  return static_cast<QWidget*>(dateForm.get());
              }},
+            {"stock", [this] { return show(stockWindow.get()); }},
+            {"stock dialog",
+             [this] {
+                 stockPanel->dialog()->PrepareStockDialog(StockCommands::Receive);
+                 return show(stockPanel->dialog());
+             }},
             {"message dialog",
              [this] {
                  messageDialog->Prepare({QStringLiteral("Видалити профіль користувача?"),
@@ -366,6 +378,11 @@ private Q_SLOTS:
         jobbersForm->setDataSource(desk->users.activeWorkers());
         dateForm = std::make_unique<TDateForm>();
         messageDialog = std::make_unique<TMessageDlgForm>();
+        stockWindow = std::make_unique<QDialog>();
+        stockWindow->setWindowTitle(QStringLiteral("Склад"));
+        stockWindow->resize(491, 400);
+        stockPanel = new TStockPanel(*desk, *questions, stockWindow.get());
+        stockPanel->setGeometry(0, 0, 491, 400);
         desk->dm.Connect(db->params());
         desk->dm.OpenAfterLogin();
         desk->users.workers()->open();
@@ -377,6 +394,7 @@ private Q_SLOTS:
     void cleanup()
     {
         messageDialog.reset();
+        stockWindow.reset();
         dateForm.reset();
         imeiPartForm.reset();
         jobbersForm.reset();

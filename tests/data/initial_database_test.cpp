@@ -87,6 +87,9 @@ TEST(InitialDatabase, HasEveryTableWithItsColumns)
         {"works", {"Id", "ParentId", "Name"}},
         {"sparepartscategorys", {"id", "parentid", "name"}},
         {"sparepartsnames", {"id", "name"}},
+        {"stockmovements",
+         {"id", "datemove", "kind", "idjobber", "idstorespareparts", "idsparepartname", "count",
+          "cost", "idmobilefaults", "idmobilerepair"}},
         {"storespareparts", {"id", "idsparepartname", "costrepair", "count"}},
     };
 

@@ -60,7 +60,7 @@ TEST(Migrations, OldDatabaseComesUpToDateAndASecondRunChangesNothing)
     const TSchemaUpgrade upgrade = UpgradeSchema(c, program);
     EXPECT_TRUE(upgrade.Allowed);
     EXPECT_TRUE(upgrade.VersionRecorded);
-    EXPECT_EQ(upgrade.Steps.size(), 10) << upgrade.Steps.join('\n').toStdString();
+    EXPECT_EQ(upgrade.Steps.size(), 11) << upgrade.Steps.join('\n').toStdString();
     EXPECT_EQ(recorded(c), "1.0.2.3");
 
     // The same columns with the same types as a new database (added ones come last).

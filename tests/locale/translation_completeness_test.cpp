@@ -9,6 +9,7 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
+#include "stock/stock_panel.h"
 #include "ui/date_form.h"
 #include "ui/list_box_form.h"
 #include "ui/message_dialog.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
         // Binding makes the windows of the main window's menus (the users window, ...).
         DeskData desk(CurrentSession());
         mainForm.bindData(desk);
+        TStockPanel stockPanel(desk, questions);
 
         TLocales file;
         QVERIFY(file.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));

@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/money.h"
 #include "orders/order_test_support.h"
+#include "stock/stock_operations.h"
 
 #include <QDateTime>
 
@@ -195,12 +196,12 @@ TEST_F(OrderCostsTest, RecalculatingTheRepairCostOnTheServer)
     addOrder(1, order::InRepair, 0, QStringLiteral("costworks = 50.05, costrepair = 7"));
     addParts(10, 100, "0.10");
     addParts(10, 1, "0");
-    RecalcCycleRepairCost(db.connection(), 10);
+    RecalcFaultCosts(db.connection(), 10);
     EXPECT_EQ(cycleValue(1, "costspareparts"), QStringLiteral("10.00"));
     EXPECT_EQ(cycleValue(1, "costrepair"), QStringLiteral("60.05"));
     sql("DELETE FROM mobilespareparts");
     sql("UPDATE mobilefaults SET costworks = NULL");
-    RecalcCycleRepairCost(db.connection(), 10);
+    RecalcFaultCosts(db.connection(), 10);
     EXPECT_EQ(cycleValue(1, "costspareparts"), QStringLiteral("0.00"));
     EXPECT_EQ(cycleValue(1, "costrepair"), QStringLiteral("0.00"));
 }

@@ -8,7 +8,8 @@ namespace mendora::test {
 
 // Turns the bare current schema back into the shape that the oldest desks created: no role
 // mask (only the rights bits), no card numbers, no date of the last SMS and the misspelt
-// deadline columns, no strong password hash. A null version leaves `administration` without a row.
+// deadline columns, no strong password hash, no stock movement journal. A null version leaves
+// `administration` without a row.
 inline void MakeOldDatabase(Connection& c, const QByteArray& recordedVersion)
 {
     c.execute("ALTER TABLE workers DROP COLUMN userrole, DROP COLUMN strongpasswordhash");
@@ -18,6 +19,7 @@ inline void MakeOldDatabase(Connection& c, const QByteArray& recordedVersion)
               " CHANGE COLUMN timeterm timetherm time NULL");
     c.execute("ALTER TABLE mobilefaults CHANGE COLUMN dateterm datetherm date NULL,"
               " CHANGE COLUMN timeterm timetherm time NULL");
+    c.execute("DROP TABLE stockmovements");
     c.execute("DELETE FROM administration");
     if (!recordedVersion.isNull())
         c.execute("INSERT INTO administration (majorversion) VALUES (" + c.quote(recordedVersion) +

@@ -2,9 +2,10 @@
 
 #include "app/desk_data.h"
 #include "backup/backup_form.h"
-#include "clients/clients_form.h"
 #include "catalogues/phones_form.h"
+#include "clients/clients_form.h"
 #include "locale/text_registration.h"
+#include "stock/stock_window.h"
 #include "ui/window_opener.h"
 #include "users/role_masks.h"
 #include "users/users_form.h"
@@ -48,10 +49,14 @@ const QList<MenuRow>& MainMenuRows()
          }},
         {M::File, u"", u"Каталог пристроїв", 0, u"PhonesForm",
          [](WindowContext& context) -> QWidget* {
-             // The one device picker; the order card drops it down by PopupAt.
-             return new TPhonesForm(context.data.catalogues, context.questions);
+             // The one device picker; the order card drops it down by PopupAt. The stock
+             // window is the same window in its stock modes.
+             auto* form = new TPhonesForm(context.data.catalogues, context.questions);
+             HostStockPanel(*form, context.data);
+             return form;
          }},
-        {M::File, u"", u"Склад"},
+        {M::File, u"", u"Склад", 0, u"PhonesForm", nullptr, nullptr,
+         [](QWidget* window) { OpenStockWindow(*static_cast<TPhonesForm*>(window)); }},
         {M::File, u"Профіль", u"Стастика"},
         {M::File, u"Профіль", u"Вихід з профілю", 0, u"", nullptr,
          [](const MainWindowCommands& c) { c.logOut(); }},
@@ -105,7 +110,13 @@ TMainMenus::TMainMenus(QWidget* mainWindow, MainWindowCommands commands, WindowO
         QAction* item = menu->addAction(row.caption.toString());
         if (row.role)
             m_roleItems.append({item, row.role});
-        if (!row.window.isEmpty()) {
+        if (!row.window.isEmpty() && row.show) {
+            connect(item, &QAction::triggered, this,
+                    [this, name = row.window.toString(), show = row.show] {
+                        if (QWidget* window = m_opener.window(name))
+                            show(window);
+                    });
+        } else if (!row.window.isEmpty()) {
             connect(item, &QAction::triggered, this,
                     [this, name = row.window.toString()] { m_opener.open(name); });
         } else if (row.command) {

@@ -40,7 +40,8 @@ struct MainWindowCommands
 // One item of the main window's menus ("Файл", "Документи"): where it stands, the role a
 // user needs to see and use it (0: everyone), and either the window it opens through the
 // window opener or the command it runs. An item with neither stands disabled: its window
-// comes later. An empty caption is a separator.
+// comes later. An empty caption is a separator. An item may show its window in its own way
+// (`show`, given the window made for another item of the same name).
 struct MenuRow
 {
     enum Menu
@@ -55,6 +56,7 @@ struct MenuRow
     QStringView window{}; // the window's name with the opener
     std::function<QWidget*(WindowContext&)> makeWindow{};
     std::function<void(const MainWindowCommands&)> command{};
+    std::function<void(QWidget*)> show{};
 };
 
 const QList<MenuRow>& MainMenuRows();
