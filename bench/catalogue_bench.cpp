@@ -2,6 +2,7 @@
 // with 2 000 models in a catalogue of 20 000, and 100 000 IMEI prefixes. Its last lines are
 // catalogue_groups_ms=..., catalogue_models_ms=... and imei_lookup_ms=... (medians).
 #include "app/desk_data.h"
+#include "bench_timing.h"
 #include "catalogues/imei_identification.h"
 #include "data/dataset.h"
 #include "support/test_server.h"
@@ -15,21 +16,10 @@
 
 using namespace mendora;
 
+using mendora::bench::median;
+using mendora::bench::millisecondsOf;
+
 namespace {
-
-template <typename Work> double millisecondsOf(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // One type (id 1); the big brand (id 2) with 2 000 models over Latin and Cyrillic first
 // letters of both cases; 90 more brands (ids 3 to 92) sharing 18 000 models. The reference

@@ -1,5 +1,6 @@
 // The data layer against 200 000 orders: opening the orders, locating, filtering,
 // refreshing, memory; and the client library alone fetching the same result.
+#include "bench_timing.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/initial_database.h"
@@ -16,6 +17,9 @@
 #include <vector>
 
 using namespace mendora;
+
+using mendora::bench::median;
+using mendora::bench::millisecondsOf;
 
 namespace {
 
@@ -56,20 +60,6 @@ long residentKilobytes()
 size_t heapInUse()
 {
     return mallinfo2().uordblks;
-}
-
-template <typename Work> double millisecondsOf(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Session

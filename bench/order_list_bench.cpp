@@ -8,6 +8,7 @@
 // time (on a busy machine the wall clock counts other programs' turns); the flag tab and the
 // raw fetch include the server and are compared by the wall clock in the same run.
 #include "app/order_list.h"
+#include "bench_timing.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "seed_orders.h"
@@ -23,24 +24,13 @@
 
 using namespace mendora;
 
+using mendora::bench::median;
+using mendora::bench::millisecondsOf;
+
 namespace {
 
 const QString databaseName = QStringLiteral("bench_order_list");
 constexpr int orderCount = 200000;
-
-template <typename Work> double millisecondsOf(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 template <typename Work> double cpuMillisecondsOf(Work work)
 {

@@ -8,13 +8,11 @@
 #include "settings/settings_store.h"
 #include "setup/wizard_texts.h"
 
-#include <pwd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -31,23 +29,6 @@ struct StepFailed
 {
     QString reason;
 };
-
-QString systemUser()
-{
-    if (const passwd* entry = getpwuid(geteuid()))
-        return QString::fromLocal8Bit(entry->pw_name);
-    return QStringLiteral("root");
-}
-
-QString generatePassword()
-{
-    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
-    QString password;
-    for (int i = 0; i < 32; ++i)
-        password +=
-            QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
-    return password;
-}
 
 // Joins a folder and a name with exactly one separator.
 QString joined(const QString& folder, const QString& name)
@@ -308,7 +289,7 @@ private:
     {
         ConnectionParams admin;
         admin.socket = found.socket;
-        admin.user = systemUser();
+        admin.user = CurrentSystemUser();
         admin.database.clear();
         Connection connection;
         try {
@@ -316,7 +297,7 @@ private:
         } catch (const DatabaseError& error) {
             fail(message::ServerNotReachable, error.message());
         }
-        const QString password = generatePassword();
+        const QString password = GeneratePassword();
         quint16 port = 3306;
         try {
             placeDatabase(connection);

@@ -26,14 +26,22 @@ const char kDatabaseName[] = "servicecenter";
 const char kAccountName[] = "mendora";
 const char kAccountFile[] = "account.secret";
 
-QString currentSystemUser()
+QString runAndCollect(QProcess& process)
+{
+    return QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput())
+        .trimmed();
+}
+
+} // namespace
+
+QString CurrentSystemUser()
 {
     if (const passwd* entry = getpwuid(geteuid()))
         return QString::fromLocal8Bit(entry->pw_name);
     return QStringLiteral("root");
 }
 
-QString generatePassword()
+QString GeneratePassword()
 {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     QString password;
@@ -42,14 +50,6 @@ QString generatePassword()
             QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
     return password;
 }
-
-QString runAndCollect(QProcess& process)
-{
-    return QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput())
-        .trimmed();
-}
-
-} // namespace
 
 quint16 findFreeLoopbackPort()
 {
@@ -126,7 +126,7 @@ ConnectionParams EmbeddedServer::adminParams() const
     // The instance's administrator is the system user who owns it (unix socket login).
     ConnectionParams admin;
     admin.socket = socketPath();
-    admin.user = currentSystemUser();
+    admin.user = CurrentSystemUser();
     admin.database.clear();
     return admin;
 }
@@ -275,7 +275,7 @@ void EmbeddedServer::provision(const QString& programVersion, const ProgressHand
 
     // The program's own account, for loopback only; the password is generated here and
     // kept protected in a file that only the owner of the instance can read.
-    const QString password = generatePassword();
+    const QString password = GeneratePassword();
     for (const char* host : {"localhost", "127.0.0.1"}) {
         const QByteArray account = QByteArray("'") + kAccountName + "'@'" + host + "'";
         connection.execute(

@@ -11,6 +11,11 @@
 
 namespace mendora {
 
+// The name of the system user this program runs as ("root" when it has none).
+QString CurrentSystemUser();
+// A random password of 32 letters and digits for an account the program makes itself.
+QString GeneratePassword();
+
 class SettingsStore;
 
 // A private MariaDB instance for one desktop user: data under the user's data folder,
