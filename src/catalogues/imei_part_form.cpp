@@ -5,6 +5,7 @@
 #include "ui/accessibility.h"
 #include "ui/command_errors.h"
 #include "ui/drop_down_placement.h"
+#include "ui/skin_list.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 
@@ -28,25 +29,11 @@ TImeiPartForm::TImeiPartForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ImeiMatchList"));
     m_list->setModel(m_model);
-    m_list->horizontalHeader()->hide();
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setDefaultSectionSize(16);
-    m_list->setShowGrid(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFont(skin::MessageFont());
-    QPalette palette = m_list->palette();
-    palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, skin::MessageText);
-    palette.setColor(QPalette::Highlight, skin::CurrentRow);
-    palette.setColor(QPalette::HighlightedText, skin::ActiveTabText);
-    m_list->setPalette(palette);
+    StyleSkinTable(m_list, 16, Qt::black);
     m_list->setGeometry(2, TitleStripHeight, DesignedSize.width() - 4,
                         DesignedSize.height() - TitleStripHeight - 2);
     m_list->setColumnWidth(0, 105);
     m_list->setColumnWidth(1, 40);
-    m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     SetAccessibleCaption(m_list, u"Моделі за IMEI", false);

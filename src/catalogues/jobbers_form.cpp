@@ -5,6 +5,7 @@
 #include "locale/text_registration.h"
 #include "ui/accessibility.h"
 #include "ui/drop_down_placement.h"
+#include "ui/skin_list.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
@@ -32,21 +33,7 @@ TJobbersForm::TJobbersForm(QWidget* parent) : QWidget(parent, Qt::Tool), m_colum
 
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("JobbersList"));
-    m_list->horizontalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setDefaultSectionSize(18);
-    m_list->setShowGrid(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFont(skin::MessageFont());
-    QPalette palette = m_list->palette();
-    palette.setColor(QPalette::Base, skin::FrameNavy);
-    palette.setColor(QPalette::Text, skin::MessageText);
-    palette.setColor(QPalette::Highlight, skin::CurrentRow);
-    palette.setColor(QPalette::HighlightedText, skin::ActiveTabText);
-    m_list->setPalette(palette);
+    StyleSkinTable(m_list, 18, skin::FrameNavy);
     m_list->setGeometry(2, TitleStripHeight, DesignedSize.width() - 4,
                         DesignedSize.height() - TitleStripHeight - 2);
     SetAccessibleCaption(m_list, u"Майстри", false);

@@ -17,6 +17,7 @@
 #include "ui/message_dialog.h"
 #include "ui/skin_artwork.h"
 #include "ui/skin_button.h"
+#include "ui/skin_list.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
@@ -114,23 +115,10 @@ public:
 
 void styleList(QAbstractItemView* list)
 {
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setFont(skin::MessageFont());
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, skin::FrameNavy);
-    palette.setColor(QPalette::Text, skin::MessageText);
-    palette.setColor(QPalette::Highlight, skin::CurrentRow);
-    palette.setColor(QPalette::HighlightedText, skin::ActiveTabText);
-    list->setPalette(palette);
-    if (auto* table = qobject_cast<QTableView*>(list)) {
-        table->horizontalHeader()->hide();
-        table->horizontalHeader()->setStretchLastSection(true);
-        table->verticalHeader()->hide();
-        table->verticalHeader()->setDefaultSectionSize(TClientsForm::RowHeight);
-        table->setShowGrid(false);
-    }
+    if (auto* table = qobject_cast<QTableView*>(list))
+        StyleSkinTable(table, TClientsForm::RowHeight, skin::FrameNavy);
+    else
+        StyleSkinList(list, skin::FrameNavy);
 }
 
 QLabel* caption(QWidget* parent, QStringView text, const QRect& geometry)
