@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/row_store.h"
 #include "data/sort_keys.h"
+#include "data/text_helpers.h"
 #include "locale/locales.h"
 
 #include <cstring>
@@ -12,30 +13,6 @@
 namespace mendora {
 
 namespace {
-
-QString digitsOf(QStringView text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits += c;
-    }
-    return digits;
-}
-
-// A typed text that stands for a number or a phone: digits, with blanks, "+", "-" and
-// brackets between them.
-bool looksLikeNumber(const QString& text)
-{
-    bool digit = false;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digit = true;
-        else if (!c.isSpace() && c != u'+' && c != u'-' && c != u'(' && c != u')')
-            return false;
-    }
-    return digit;
-}
 
 // The first characters of a column, without regard to case.
 class PrefixMatcher : public LocalFilter::Matcher
@@ -100,8 +77,8 @@ public:
           m_bytes(m_codec.encode(m_text)), m_documentOnly(documentOnly)
     {
         FoldUtf8(m_text.toLower().toUtf8(), m_foldedBytes);
-        if (looksLikeNumber(m_text)) {
-            m_digits = digitsOf(m_text).toLatin1();
+        if (IsPhoneLike(m_text)) {
+            m_digits = DigitsOf(m_text).toLatin1();
             if (m_digits == m_bytes)
                 m_document = m_digits;
         }

@@ -1,36 +1,9 @@
 #include "clients/client_directory.h"
 
 #include "data/connection.h"
+#include "data/text_helpers.h"
 
 namespace mendora {
-
-namespace {
-
-QString digitsOf(const QString& text)
-{
-    QString digits;
-    digits.reserve(text.size());
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    }
-    return digits;
-}
-
-// Whether a fragment reads as (part of) a phone number.
-bool isPhoneLike(const QString& fragment)
-{
-    bool anyDigit = false;
-    for (const QChar c : fragment) {
-        if (c >= u'0' && c <= u'9')
-            anyDigit = true;
-        else if (!QStringView(u" -+()").contains(c))
-            return false;
-    }
-    return anyDigit;
-}
-
-} // namespace
 
 void ClientDirectory::load(Connection& connection)
 {
@@ -62,7 +35,7 @@ void ClientDirectory::setEntries(QList<ClientEntry> entries)
     for (const ClientEntry& e : std::as_const(m_entries)) {
         // A line break cannot be typed into the search box, so it keeps the parts apart.
         m_folded.append((e.name + u'\n' + e.fullName + u'\n' + e.contacts).toCaseFolded());
-        m_digits.append(digitsOf(e.contacts));
+        m_digits.append(DigitsOf(e.contacts));
     }
 }
 
@@ -81,7 +54,7 @@ QList<int> ClientDirectory::find(const QString& fragment, int limit) const
     const QString needle = fragment.trimmed().toCaseFolded();
     if (needle.isEmpty() || limit <= 0)
         return found;
-    const QString digits = isPhoneLike(needle) ? digitsOf(needle) : QString();
+    const QString digits = IsPhoneLike(needle) ? DigitsOf(needle) : QString();
     for (int i = 0; i < m_entries.size(); ++i) {
         if (m_folded[i].contains(needle) || (!digits.isEmpty() && m_digits[i].contains(digits))) {
             found.append(i);

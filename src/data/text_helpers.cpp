@@ -42,4 +42,27 @@ bool IsDigits(const QString& text)
     return true;
 }
 
+QString DigitsOf(QStringView text)
+{
+    QString digits;
+    digits.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
+}
+
+bool IsPhoneLike(QStringView text)
+{
+    bool anyDigit = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            anyDigit = true;
+        else if (!c.isSpace() && !QStringView(u"-+()").contains(c))
+            return false;
+    }
+    return anyDigit;
+}
+
 } // namespace mendora

@@ -17,4 +17,10 @@ double TextToFloat(const QString& text);
 // Every character a digit 0-9 (true for the empty text).
 bool IsDigits(const QString& text);
 
+// The digits 0-9 of a text, in order ("(067) 123-45" gives "06712345").
+QString DigitsOf(QStringView text);
+// Whether a typed text reads as (part of) a phone number: at least one digit, with only
+// blanks, "+", "-" and brackets between the digits.
+bool IsPhoneLike(QStringView text);
+
 } // namespace mendora
