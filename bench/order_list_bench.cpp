@@ -7,10 +7,10 @@
 // The work on the loaded list runs on the client alone, so its figures are the thread's CPU
 // time (on a busy machine the wall clock counts other programs' turns); the flag tab and the
 // raw fetch include the server and are compared by the wall clock in the same run.
-#include "app/order_list.h"
 #include "bench_timing.h"
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "orders/order_list.h"
 #include "seed_orders.h"
 #include "support/test_server.h"
 

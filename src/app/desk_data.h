@@ -1,9 +1,11 @@
 #pragma once
 
-#include "app/orders_module.h"
 #include "catalogues/catalogues_module.h"
 #include "clients/clients_module.h"
 #include "data/data_module.h"
+#include "orders/orders_desk_data.h"
+#include "orders/orders_module.h"
+#include "stock/stock_desk_data.h"
 #include "stock/stock_module.h"
 #include "users/users_module.h"
 
@@ -31,6 +33,13 @@ public:
     UsersModule users;
     ClientsModule clients;
     StockModule stock;
+    // The parts each feature is given; a feature never sees the whole desk.
+    OrdersDeskData ordersData{dm, session, orders, catalogues, clients, users};
+    StockDeskData stockData{dm, session, orders, catalogues, stock};
+
+    // Windows and commands of a feature are bound to the desk through its part.
+    operator OrdersDeskData&() { return ordersData; }
+    operator StockDeskData&() { return stockData; }
 };
 
 } // namespace mendora

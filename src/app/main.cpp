@@ -1,11 +1,9 @@
-#include "app/backup_command.h"
 #include "app/command_line.h"
+#include "app/console_commands.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
-#include "app/migrate_command.h"
 #include "app/quit_on_signals.h"
 #include "backup/automatic_backup.h"
-#include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
@@ -28,7 +26,6 @@
 #include <optional>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
@@ -37,67 +34,6 @@
 using namespace mendora;
 
 namespace {
-
-// Opens the named server, or starts the private instance and opens that.
-void connect(const CommandLine& options, Connection& connection,
-             std::unique_ptr<EmbeddedServer>& embedded)
-{
-    if (options.server) {
-        connection.open(*options.server);
-        return;
-    }
-    embedded =
-        std::make_unique<EmbeddedServer>(EmbeddedServer::configuredBaseDir(OpenSettingsStore()));
-    QTextStream err(stderr);
-    connection.open(embedded->start(QStringLiteral(MENDORA_VERSION_TEXT),
-                                    [&err](const QString& step) { err << step << Qt::endl; }));
-}
-
-int importPrefixes(const CommandLine& options)
-{
-    QTextStream err(stderr);
-    QFile csv(options.imeiPrefixFile);
-    if (!csv.open(QIODevice::ReadOnly)) {
-        err << csv.fileName() << ": " << csv.errorString() << Qt::endl;
-        return 1;
-    }
-    std::unique_ptr<EmbeddedServer> embedded;
-    Connection connection;
-    try {
-        connect(options, connection, embedded);
-        const ImeiPrefixImportResult result = importImeiPrefixes(connection, csv);
-        QTextStream(stdout) << "Виробників додано: " << result.manufacturersAdded
-                            << ", моделей: " << result.modelsAdded
-                            << ", префіксів: " << result.prefixesAdded
-                            << " (вже були: " << result.prefixesKnown << ")" << Qt::endl;
-        return 0;
-    } catch (const DatabaseError& error) {
-        err << error.message() << Qt::endl;
-        return 1;
-    }
-}
-
-int migrate(const CommandLine& options)
-{
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const std::optional<QString> password =
-        qEnvironmentVariableIsSet("MENDORA_DB_PASSWORD")
-            ? std::optional<QString>(qEnvironmentVariable("MENDORA_DB_PASSWORD"))
-            : std::nullopt;
-    QString error;
-    const std::optional<ConnectionParams> target =
-        MigrationTarget(ReadLoginSettings(OpenSettingsStore()), options.overrides, password, error);
-    if (!target) {
-        err << error << Qt::endl;
-        return 1;
-    }
-    if (!options.backupFile.isEmpty())
-        return RunBackupCommand(*target, options.backupFile, out, err);
-    if (!options.restoreFile.isEmpty())
-        return RunRestoreCommand(*target, options.restoreFile, options.replaceExisting, out, err);
-    return RunMigrateCommand(*target, out, err);
-}
 
 void showConnection(TLoginSettings& settings, const ConnectionParams& params)
 {
@@ -243,13 +179,9 @@ int main(int argc, char* argv[])
         QTextStream(stdout) << "Mendora " MENDORA_VERSION_TEXT << Qt::endl;
         return 0;
     }
-    if (options.migrate || !options.backupFile.isEmpty() || !options.restoreFile.isEmpty()) {
+    if (IsConsoleCommand(options)) {
         QCoreApplication application(argc, argv);
-        return migrate(options);
-    }
-    if (!options.imeiPrefixFile.isEmpty()) {
-        QCoreApplication application(argc, argv);
-        return importPrefixes(options);
+        return *RunConsoleCommand(options);
     }
     return runWindows(argc, argv, options);
 }

@@ -2,12 +2,7 @@
 
 #include "app/desk_data.h"
 #include "app/main_form_layout.h"
-#include "app/order_card_page.h"
-#include "app/order_list_page.h"
-#include "app/order_messages.h"
 #include "app/widgets/main_menus.h"
-#include "app/widgets/order_grid_delegate.h"
-#include "app/widgets/page_kit.h"
 #include "catalogues/catalog_tree_form.h"
 #include "catalogues/phones_form.h"
 #include "clients/client_group_cache.h"
@@ -18,7 +13,13 @@
 #include "data/widgets/title_sorting.h"
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
-#include "stock/stock_window.h"
+#include "orders/order_messages.h"
+#include "orders/widgets/order_card_page.h"
+#include "orders/widgets/order_grid_delegate.h"
+#include "orders/widgets/order_list_page.h"
+#include "orders/widgets/page_kit.h"
+#include "stock/stock_commands.h"
+#include "stock/widgets/stock_window.h"
 #include "ui/accessibility.h"
 #include "ui/caption_fit.h"
 #include "ui/command_errors.h"
@@ -328,6 +329,9 @@ void TMainForm::bindData(DeskData& data)
             &TMainForm::currentOrderChanged);
     m_listPage->bindData(data, m_questions);
     m_cardPage->bindData(data, m_questions);
+    m_stockCommands = std::make_unique<StockCommands>(data, m_questions);
+    connect(m_cardPage, &TOrderCardPage::returnPartRequested, this,
+            [this] { m_stockCommands->returnCurrentPart(); });
     m_cardPage->setListBox(m_listBox);
     connect(m_cardPage, &TOrderCardPage::orderWanted, this, &TMainForm::showEarlierOrder);
     m_listBox->UseGridBehaviour(&m_questions,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/order_commands.h"
+#include "orders/order_commands.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +19,7 @@ namespace mendora {
 
 class DatasetModel;
 class DeskData;
+class StockCommands;
 class TMainMenus;
 class WindowOpener;
 class TCatalogTreeForm;
@@ -176,6 +177,8 @@ private:
     QuestionService& m_questions;
     DeskData* m_data = nullptr;
     std::unique_ptr<OrderCommands> m_commands;
+    // The card's return of a fitted part to stock.
+    std::unique_ptr<StockCommands> m_stockCommands;
     TWindowChrome* m_chrome;
     QLabel* m_userName = nullptr;
     TSkinImage* m_minimiseImage = nullptr;

@@ -1,10 +1,10 @@
 #include "clients/client_catalogue.h"
 
-#include "app/order_states.h"
 #include "clients/client_messages.h"
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/dataset.h"
+#include "data/order_states.h"
 #include "data/transaction.h"
 #include "locale/locales.h"
 #include "ui/question_service.h"

@@ -24,6 +24,8 @@ inline constexpr QStringView OrderGone =
 inline constexpr QStringView CardNumberBusy =
     u"Не вдалося отримати номер картки: інше робоче місце довго його займає. "
     u"Спробуйте ще раз.";
+// The group of a client who belongs to none.
+inline constexpr QStringView DefaultClientGroup = u"Клієнт";
 // The states of an order in the client's order list.
 inline constexpr QStringView StateAccepted = u"Прийнятий";
 inline constexpr QStringView StateInRepair = u"В ремонті";

@@ -1,6 +1,5 @@
 #include "clients/clients_form.h"
 
-#include "app/order_messages.h"
 #include "clients/client_catalogue.h"
 #include "clients/client_messages.h"
 #include "clients/clients_module.h"
@@ -173,7 +172,7 @@ void TClientsForm::buildGroupPanel()
     connect(m_groupList, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { chooseGroup(index.row()); });
 
-    m_noneRow = new QLabel(messages::DefaultClientGroup.toString(), m_groupPanel);
+    m_noneRow = new QLabel(clientmessages::DefaultClientGroup.toString(), m_groupPanel);
     m_noneRow->setObjectName(QStringLiteral("NoClientRow"));
     m_noneRow->setFont(skin::MessageFont());
     m_noneRow->setAutoFillBackground(true);
@@ -184,7 +183,7 @@ void TClientsForm::buildGroupPanel()
     palette.setColor(QPalette::WindowText, skin::ActiveTabText);
     m_noneRow->setPalette(palette);
     m_noneRow->installEventFilter(this);
-    SetAccessibleCaption(m_noneRow, messages::DefaultClientGroup, false);
+    SetAccessibleCaption(m_noneRow, clientmessages::DefaultClientGroup, false);
 
     for (const auto& [caption, tag] : {std::pair{AddGroupCaption, 1}, {ColourCaption, 2}}) {
         QWidget* place = SkinButtonPlaceholder(m_groupPanel, caption.toString(), tag);
@@ -559,7 +558,7 @@ void TClientsForm::chooseNone()
     QPointer<QLineEdit> target = m_target;
     if (m_mode == ClientMode || !target)
         return;
-    target->setText(translated(messages::DefaultClientGroup));
+    target->setText(translated(clientmessages::DefaultClientGroup));
     target->setProperty(ChosenIdProperty, 0);
     target->setFocus();
     if (m_orderClientField && m_orders && m_orders->isOpen()) {

@@ -2,7 +2,6 @@
 
 #include "data/connection.h"
 #include "data/database_error.h"
-#include "users/role_masks.h"
 
 namespace mendora {
 
@@ -60,10 +59,9 @@ int convertRightsToRoles(Connection& connection)
         const qint64 role = row.value(2).toInt();
         if (role != 0 || rights == 0)
             continue;
-        connection.execute(
-            "UPDATE workers SET userrole = " + QByteArray::number(RolesOfRights(rights)) +
-            " WHERE id = " + QByteArray::number(row.value(0).toLongLong()) +
-            " AND (userrole IS NULL OR userrole = 0)");
+        connection.execute("UPDATE workers SET userrole = :role"
+                           " WHERE id = :id AND (userrole IS NULL OR userrole = 0)",
+                           {{"role", RolesOfRights(rights)}, {"id", row.value(0).toLongLong()}});
         ++converted;
     }
     return converted;
@@ -197,11 +195,13 @@ qint64 RolesOfRights(qint64 rights)
         qint64 bit;
         qint64 roles;
     };
-    static constexpr Grant grants[] = {{1, roles::Administrator},
-                                       {2, roles::SeesAllRepaired},
-                                       {4, roles::SeesAllAccepted},
-                                       {8, roles::PersonalFrontDesk},
-                                       {16, roles::SeniorTechnician}};
+    // The role masks as they stood when the role column came; written out here so that the
+    // conversion of old databases never changes with later masks.
+    static constexpr Grant grants[] = {{1, 0x4F000},   // administrator
+                                       {2, 0x20002},   // sees all repaired
+                                       {4, 0x20001},   // sees all accepted
+                                       {8, 0x10001},   // personal front desk
+                                       {16, 0x40002}}; // senior technician
     qint64 roles = 0;
     for (const Grant& grant : grants) {
         if (rights & grant.bit)

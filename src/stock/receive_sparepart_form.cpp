@@ -34,7 +34,7 @@ QStringView captionOf(int mode)
 
 } // namespace
 
-TReceiveSparepartForm::TReceiveSparepartForm(DeskData& data, QuestionService& questions,
+TReceiveSparepartForm::TReceiveSparepartForm(StockDeskData& data, QuestionService& questions,
                                              QWidget* parent)
     : QDialog(parent), m_commands(data, questions)
 {

@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace mendora {
 
-class DeskData;
+class StockDeskData;
 class QuestionService;
 class TWindowChrome;
 
@@ -27,7 +27,8 @@ public:
     static constexpr QSize DesignedSize{261, 158};
     static constexpr int NameLimit = 250;
 
-    TReceiveSparepartForm(DeskData& data, QuestionService& questions, QWidget* parent = nullptr);
+    TReceiveSparepartForm(StockDeskData& data, QuestionService& questions,
+                          QWidget* parent = nullptr);
 
     // Fills the fields for a mode (0, 1, 2 or 4) and sets the read-only states and the
     // button's caption. For receiving, `nameParts` are the selected category, brand and model.

@@ -1,12 +1,16 @@
 #include "stock/stock_commands.h"
 
-#include "app/desk_data.h"
-#include "app/order_states.h"
+#include "catalogues/catalogues_module.h"
+#include "data/data_module.h"
 #include "data/dataset.h"
 #include "data/money.h"
+#include "data/order_states.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
+#include "orders/orders_module.h"
+#include "stock/stock_desk_data.h"
 #include "stock/stock_messages.h"
+#include "stock/stock_module.h"
 #include "stock/stock_operations.h"
 #include "ui/question_service.h"
 #include "users/session.h"
@@ -34,7 +38,7 @@ bool hasRows(const Dataset* rows)
 
 } // namespace
 
-StockCommands::StockCommands(DeskData& data, QuestionService& questions, const QLocale& locale)
+StockCommands::StockCommands(StockDeskData& data, QuestionService& questions, const QLocale& locale)
     : m_data(data), m_questions(questions), m_locale(locale)
 {}
 

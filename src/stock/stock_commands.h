@@ -9,7 +9,7 @@
 
 namespace mendora {
 
-class DeskData;
+class StockDeskData;
 class QuestionService;
 
 // What the stock dialog does in each of its modes, on the desk's datasets: the stock list of
@@ -35,7 +35,8 @@ public:
         QString count;
     };
 
-    StockCommands(DeskData& data, QuestionService& questions, const QLocale& locale = QLocale());
+    StockCommands(StockDeskData& data, QuestionService& questions,
+                  const QLocale& locale = QLocale());
 
     // The fields for a mode: the current stock line's name and price and a count of 1 for
     // AddQuantity, Fit and WriteOff; for Receive the name composed of `nameParts` (category,
@@ -62,7 +63,7 @@ private:
     void refreshStockAt(qint64 lineId);
     int worker() const;
 
-    DeskData& m_data;
+    StockDeskData& m_data;
     QuestionService& m_questions;
     QLocale m_locale;
 };

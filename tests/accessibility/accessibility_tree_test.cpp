@@ -14,12 +14,8 @@
 //
 // A new window joins by one entry in `windows()` below.
 
-#include "app/card_deadline_form.h"
-#include "app/cycle_costs_form.h"
-#include "app/date_time_picker_form.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
-#include "app/order_card_page.h"
 #include "catalogues/catalog_tree_form.h"
 #include "catalogues/imei_part_form.h"
 #include "catalogues/jobbers_form.h"
@@ -27,8 +23,12 @@
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
 #include "locale/locales.h"
+#include "orders/card_deadline_form.h"
+#include "orders/cycle_costs_form.h"
+#include "orders/date_time_picker_form.h"
+#include "orders/widgets/order_card_page.h"
 #include "stock/receive_sparepart_form.h"
-#include "stock/stock_panel.h"
+#include "stock/widgets/stock_panel.h"
 #include "support/test_server.h"
 #include "support/type_letter.h"
 #include "ui/date_form.h"

@@ -1,5 +1,5 @@
-#include "app/device_history.h"
-#include "app/order_card_entry.h"
+#include "orders/device_history.h"
+#include "orders/order_card_entry.h"
 #include "support/test_server.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "app/order_costs.h"
-#include "app/order_deadline.h"
-#include "app/order_states.h"
-#include "app/time_left.h"
 #include "data/conversion_error.h"
 #include "data/dataset.h"
 #include "data/money.h"
+#include "data/order_states.h"
+#include "orders/order_costs.h"
+#include "orders/order_deadline.h"
 #include "orders/order_test_support.h"
+#include "orders/time_left.h"
 #include "stock/stock_operations.h"
 
 #include <QDateTime>

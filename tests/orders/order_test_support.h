@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/desk_data.h"
-#include "app/order_commands.h"
+#include "orders/order_commands.h"
 #include "orders/scripted_questions.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"

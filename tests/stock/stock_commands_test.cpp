@@ -1,7 +1,7 @@
 // The stock dialog's modes as the user drives them: typed prices and counts, the questions
 // and messages, and what ends up in the stock, the fitted parts and the cycle's money.
 
-#include "app/order_states.h"
+#include "data/order_states.h"
 #include "stock/stock_messages.h"
 #include "stock_test_support.h"
 

@@ -1,8 +1,8 @@
 // The stock operations against the server: all-or-nothing, two desks at once, the journal,
 // and the order's history that the card shows.
 
-#include "app/order_states.h"
 #include "data/database_error.h"
+#include "data/order_states.h"
 #include "data/transaction.h"
 #include "stock_test_support.h"
 

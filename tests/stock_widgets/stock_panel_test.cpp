@@ -6,7 +6,7 @@
 #include "locale/locales.h"
 #include "stock/receive_sparepart_form.h"
 #include "stock/stock_messages.h"
-#include "stock/stock_panel.h"
+#include "stock/widgets/stock_panel.h"
 #include "support/test_server.h"
 #include "ui/scripted_questions.h"
 #include "users/session.h"

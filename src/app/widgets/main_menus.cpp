@@ -5,7 +5,7 @@
 #include "catalogues/phones_form.h"
 #include "clients/clients_form.h"
 #include "locale/text_registration.h"
-#include "stock/stock_window.h"
+#include "stock/widgets/stock_window.h"
 #include "ui/window_opener.h"
 #include "users/role_masks.h"
 #include "users/users_form.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/order_command_table.h"
+#include "orders/order_command_table.h"
 
 #include <functional>
 #include <QList>

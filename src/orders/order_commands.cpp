@@ -1,0 +1,834 @@
+#include "orders/order_commands.h"
+
+#include "catalogues/catalogues_module.h"
+#include "catalogues/device_types.h"
+#include "clients/client_group_cache.h"
+#include "clients/clients_module.h"
+#include "data/conversion_error.h"
+#include "data/data_module.h"
+#include "data/database_error.h"
+#include "data/money.h"
+#include "data/order_states.h"
+#include "data/transaction.h"
+#include "locale/locales.h"
+#include "locale/message_format.h"
+#include "locale/program_messages.h"
+#include "orders/document_number.h"
+#include "orders/logged_in_order_user.h"
+#include "orders/order_costs.h"
+#include "orders/order_deadline.h"
+#include "orders/order_messages.h"
+#include "orders/orders_desk_data.h"
+#include "orders/orders_module.h"
+#include "settings/application_settings.h"
+#include "ui/question_service.h"
+#include "users/role_masks.h"
+#include "users/session.h"
+#include "users/users_module.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QTime>
+
+namespace mendora {
+
+namespace {
+
+// The server's answer to a second row with the same unique key.
+constexpr unsigned int DuplicateKeyError = 1062;
+
+const QString Id = QStringLiteral("id");
+const QString StateMain = QStringLiteral("statemain");
+const QString Memos = QStringLiteral("memos");
+
+// Money as the questions and notes show it: with the user's decimal separator ("150,50").
+QString moneyText(const QVariant& value)
+{
+    return mendora::moneyText(moneyOf(value));
+}
+
+QString quoted(const QString& text)
+{
+    return u'\'' + text + u'\'';
+}
+
+// Appends a line to a notes column, after a line break when it is not empty.
+void appendNote(Dataset& dataset, const QString& line)
+{
+    QString notes = dataset.text(Memos);
+    if (!notes.isEmpty())
+        notes += QStringLiteral("\r\n");
+    dataset.setValue(Memos, notes + line);
+}
+
+QString shortDate(const QDate& date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+} // namespace
+
+using namespace order;
+
+OrderCommands::OrderCommands(OrdersDeskData& data, QuestionService& questions,
+                             OrderCommandWindow& window)
+    : m_data(data), m_questions(questions), m_window(window)
+{}
+
+OrderUser OrderCommands::user() const
+{
+    return OrderUserOf(m_data.session.user());
+}
+
+QString OrderCommands::translated(QStringView text) const
+{
+    return Locales().TranslateMessage(text);
+}
+
+bool OrderCommands::refuse(QStringView message, MessageKind kind)
+{
+    m_questions.ask(translated(message), kind, OkButton);
+    return false;
+}
+
+MessageResult OrderCommands::askUser(const QString& text, MessageKind kind, MessageButtons buttons,
+                                     const QString& title, const QString& askText)
+{
+    const MessageResult answer = m_questions.ask(text, kind, buttons, title, askText);
+    // A log-out (by hand or after the idle time) while the question was open ends the
+    // command: nothing of it has been written, and nothing will be.
+    return stillLoggedIn() ? answer : MessageResult::Cancel;
+}
+
+bool OrderCommands::confirm(const QString& question)
+{
+    return askUser(question, MessageKind::Confirmation, YesNoButtons) == MessageResult::Yes;
+}
+
+bool OrderCommands::stillLoggedIn() const
+{
+    return m_data.session.isLoggedIn() && m_data.orders.list()->isOpen();
+}
+
+void OrderCommands::postOwnDatasets()
+{
+    m_data.orders.postCommandDatasets();
+}
+
+bool OrderCommands::hasOrders() const
+{
+    return m_data.orders.list()->isOpen() && !m_data.orders.list()->isEmpty();
+}
+
+int OrderCommands::orderState() const
+{
+    return m_data.orders.list()->value(StateMain).toInt();
+}
+
+bool OrderCommands::holdsAnyOf(std::initializer_list<qint64> masks) const
+{
+    const OrderUser current = user();
+    for (const qint64 mask : masks) {
+        if (current.holds(mask))
+            return true;
+    }
+    return false;
+}
+
+bool OrderCommands::hasRight(int action) const
+{
+    switch (action) {
+    case OrderAction::Accept:
+    case OrderAction::Issue:
+        return holdsAnyOf({roles::FrontDesk, roles::Administrator});
+    case OrderAction::Start:
+    case OrderAction::Complete:
+        return holdsAnyOf({roles::Workshop, roles::Administrator});
+    default:
+        return true;
+    }
+}
+
+bool OrderCommands::openCycles()
+{
+    Dataset& cycles = *m_data.orders.cycles();
+    if (cycles.isOpen())
+        return true;
+    cycles.open();
+    cycles.last();
+    return false;
+}
+
+void OrderCommands::closeCyclesUnless(bool wasOpen)
+{
+    if (!wasOpen)
+        m_data.orders.cycles()->close();
+}
+
+bool OrderCommands::writeAll(const std::function<void()>& writes, bool takesDocumentNumber)
+{
+    Connection& connection = m_data.dm.connection();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            std::optional<DocumentNumberLock> numberLock;
+            if (takesDocumentNumber)
+                numberLock.emplace(connection);
+            Transaction transaction(connection);
+            writes();
+            transaction.commit();
+            return true;
+        } catch (const DatabaseError& error) {
+            rereadAfterFailure();
+            // A desk that does not take the lock may have taken the same number meanwhile.
+            if (takesDocumentNumber && error.code() == DuplicateKeyError && attempt < 5)
+                continue;
+            tellFailure(error.message());
+        } catch (const ConversionError& error) {
+            rereadAfterFailure();
+            tellFailure(error.message());
+        }
+        return false;
+    }
+}
+
+void OrderCommands::rereadAfterFailure()
+{
+    // The rows the datasets posted inside the transaction are gone: drop what is still
+    // pending and read again what was shown.
+    const QList<Dataset*> details{m_data.orders.fittedParts(), m_data.orders.fittedPartRows(),
+                                  m_data.orders.works(), m_data.orders.cycles(),
+                                  m_data.orders.list()};
+    for (Dataset* dataset : details) {
+        if (dataset->isEditing())
+            dataset->cancel();
+    }
+    try {
+        for (Dataset* dataset :
+             {m_data.orders.list(), m_data.orders.cycles(), m_data.orders.works()}) {
+            if (dataset->isOpen())
+                dataset->refresh();
+        }
+    } catch (const DatabaseError&) {
+        // The connection itself is lost; the failure is told below all the same.
+    }
+}
+
+void OrderCommands::tellFailure(const QString& reason)
+{
+    m_questions.ask(FormatMessage(translated(messages::CommandRolledBack), {reason}),
+                    MessageKind::Error, OkButton);
+}
+
+bool OrderCommands::RunButton(int tag)
+{
+    const int action = OrderButtonAction(tag);
+    return action != 0 && RunOrderCommand(action, 0, std::nullopt, true);
+}
+
+bool OrderCommands::RunOrderCommand(int action, int mode,
+                                    const std::optional<OrderTechnician>& technician, bool ask)
+{
+    // A chosen technician lasts for one command.
+    std::optional<Session::Worker> chosen;
+    if (technician)
+        chosen = Session::Worker{technician->id, technician->name};
+    Session::TechnicianChoice choice(m_data.session, chosen);
+
+    if (action != OrderAction::Accept && !hasOrders())
+        return false;
+    if (mode == AgreementMode)
+        return agreeNewCost();
+    if (!hasRight(action)) {
+        m_questions.ask(translated(messages::NotEnoughRights), MessageKind::Warning, OkButton);
+        return false;
+    }
+    switch (action) {
+    case OrderAction::Accept:
+        return accept(ask);
+    case OrderAction::Start:
+        return start(ask);
+    case OrderAction::Complete:
+        return complete(ask);
+    case OrderAction::Issue:
+        return issue(ask);
+    case OrderAction::Return:
+        return returnUnderGuarantee(ask);
+    case OrderAction::Credit:
+        return issueOnCredit(ask);
+    default:
+        return false;
+    }
+}
+
+// Accept -------------------------------------------------------------------------------
+
+bool OrderCommands::accept(bool ask)
+{
+    TApplicationSettings& settings = ApplicationSettings();
+    int unfinished = 0;
+    if (settings.CheckUncompletedDocuments) {
+        // Only an order abandoned right after it was taken: still accepted, without client
+        // and device, with nothing done, fitted or paid on it.
+        const QList<QList<QByteArray>> rows = m_data.dm.connection().queryRows(
+            QStringLiteral(
+                "select d.id\nfrom maindatabase d\n"
+                "where ( d.devicename is null ) and ( d.client is null ) and ( d.statemain = "
+                ":accepted ) and ( ifnull( d.payed, 0 ) = 0 )\n"
+                "and not exists ( select 1 from mobilefaults f where ( f.idmobilerepair = d.id ) "
+                "and ( ( ifnull( f.costpayed, 0 ) <> 0 ) or exists ( select 1 from mobileworks w "
+                "where w.idmobilefaults = f.id ) or exists ( select 1 from mobilespareparts p "
+                "where p.idmobilefaults = f.id ) ) )\n"
+                "order by d.id\nlimit 0, 1"),
+            {{QStringLiteral("accepted"), Accepted}});
+        if (!rows.isEmpty()) {
+            const MessageResult answer =
+                askUser(translated(messages::ContinueUnfinished), MessageKind::Confirmation,
+                        YesNoButtons, QString(), translated(messages::SkipUnfinishedCheck));
+            settings.CheckUncompletedDocuments = !m_questions.askBoxChecked();
+            if (answer == MessageResult::Yes)
+                unfinished = rows.first().value(0).toInt();
+        }
+    }
+    if (!unfinished && ask && !confirm(translated(messages::AcceptQuestion)))
+        return false;
+    postOwnDatasets();
+    m_window.prepareListForNewOrder();
+    m_data.dm.OpenDatasets({m_data.orders.list()});
+    const bool done = unfinished ? reuseOrder(unfinished) : acceptNewOrder();
+    if (done) {
+        m_window.showOrderCard(OrderCommandWindow::CardPage::Faults);
+        m_window.focusClientBox();
+    }
+    return done;
+}
+
+bool OrderCommands::acceptNewOrder()
+{
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    return writeAll(
+        [&] {
+            orders.disableControls();
+            auto resume = qScopeGuard([&orders] { orders.enableControls(); });
+            orders.refresh();
+            const int number = NextDocumentNumber(m_data.dm.connection());
+            orders.append();
+            orders.setValue(StateMain, Accepted);
+            orders.setValue(QStringLiteral("docnum"), number);
+            orders.setValue(QStringLiteral("pstate"), 1);
+            orders.setValue(QStringLiteral("devicetype"),
+                            DefaultDeviceType(m_data.dm.connection()));
+            orders.post();
+            resume.dismiss();
+            orders.enableControls();
+
+            cycles.close();
+            cycles.open();
+            m_data.dm.OpenDatasets({m_data.orders.works()});
+            cycles.append();
+            cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
+            cycles.setValue(StateMain, Accepted);
+            cycles.post();
+            orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
+            if (m_fillNewOrder)
+                m_fillNewOrder(orders);
+            orders.post();
+        },
+        true);
+}
+
+bool OrderCommands::reuseOrder(int id)
+{
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    if (orders.value(Id).toInt() != id && !orders.locate(Id, id)) {
+        orders.refresh();
+        // Another desk may have filled or deleted it meanwhile.
+        if (!orders.locate(Id, id))
+            return acceptNewOrder();
+    }
+    return writeAll([&] {
+        orders.setValue(QStringLiteral("daterec"), QDate::currentDate());
+        if (m_fillNewOrder)
+            m_fillNewOrder(orders);
+        orders.post();
+        openCycles();
+        if (cycles.isEmpty()) {
+            // An order abandoned before its first cycle was written gets one now.
+            cycles.append();
+            cycles.setValue(StateMain, Accepted);
+            cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
+            cycles.post();
+            orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
+            orders.post();
+            return;
+        }
+        cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
+        cycles.post();
+    });
+}
+
+// Start --------------------------------------------------------------------------------
+
+bool OrderCommands::start(bool ask)
+{
+    const int state = orderState();
+    if (state == Completed) {
+        if (!confirm(translated(messages::RepairAlreadyCompleted)))
+            return false;
+    } else if (state == Issued) {
+        return refuse(messages::CannotRepairIssued, MessageKind::Error);
+    }
+    if (ask) {
+        const auto& chosen = m_data.session.chosenTechnician();
+        const QString question =
+            chosen ? translated(messages::StartByTechnician) + quoted(chosen->name) + u'?'
+                   : translated(messages::StartQuestion);
+        if (!confirm(question))
+            return false;
+    }
+    postOwnDatasets();
+
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    Dataset& works = *m_data.orders.works();
+
+    // Every question comes before the first write, so that nothing waits for the user
+    // inside a transaction.
+    int agreedCycle = -1;
+    if (m_data.orders.orderFlags()->Test(flag::NewCost)) {
+        openCycles();
+        const QString question = FormatMessage(translated(messages::AgreeNewCostQuestion),
+                                               {quoted(moneyText(cycles.value("costconfirm")))});
+        if (askUser(question, MessageKind::Confirmation, YesNoButtons) != MessageResult::Yes)
+            return false;
+        agreedCycle = cycles.currentRow();
+    }
+
+    openCycles();
+    cycles.last();
+    m_data.dm.OpenDatasets({&works});
+    const int technician = m_data.session.creditedWorker().id;
+    QVariant continuedRow;
+    if (!works.isEmpty()) {
+        const bool own = works.value(QStringLiteral("idjobber")).toInt() == technician ||
+                         works.locate(QStringLiteral("idjobber"), technician);
+        if (own && confirm(translated(messages::ContinueStartedRepair)))
+            continuedRow = works.value(Id);
+    }
+
+    const bool done = writeAll([&] {
+        if (agreedCycle >= 0) {
+            cycles.moveTo(agreedCycle);
+            m_data.orders.cycleFlags()->Set(false, flag::NewCost);
+            cycles.setValue(QStringLiteral("costaproxim"), cycles.value("costconfirm"));
+            cycles.post();
+        }
+        orders.setValue(StateMain, InRepair);
+        orders.post();
+        cycles.last();
+        if (cycles.value(StateMain).toInt() != InRepair) {
+            cycles.setValue(StateMain, InRepair);
+            cycles.post();
+        }
+        m_data.dm.OpenDatasets({&works});
+        if (continuedRow.isNull()) {
+            works.append();
+            works.post();
+        } else {
+            works.locate(Id, continuedRow);
+        }
+    });
+    if (done)
+        m_window.showOrderCard(OrderCommandWindow::CardPage::Repair);
+    return done;
+}
+
+// Complete -----------------------------------------------------------------------------
+
+bool OrderCommands::complete(bool ask)
+{
+    if (ask && !confirm(translated(messages::CompleteQuestion)))
+        return false;
+    postOwnDatasets();
+    const int state = orderState();
+    if (state != Accepted && state != InRepair)
+        return refuse(messages::CannotComplete, MessageKind::Warning);
+
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    openCycles();
+    cycles.last();
+    const QVariant cycleId = cycles.value(Id);
+
+    // The totals are read before anything is written; empty works rows add nothing to them.
+    // Nothing goes into edit before the question is answered.
+    const CycleCosts costs = ReadCycleCosts(m_data.orders);
+    const Money total = costs.repair();
+    const bool overEstimate = moneyOf(cycles.value("costaproxim")) < total &&
+                              !m_data.orders.cycleFlags()->Test(flag::NewCost);
+    bool goOn = true;
+    if (overEstimate) {
+        const QString question = translated(messages::EstimateExceeded) + u'\n' +
+                                 translated(messages::ContinueCompleting);
+        const MessageResult answer = askUser(question, MessageKind::Error, YesNoButtons);
+        if (answer == MessageResult::Cancel)
+            return false;
+        goOn = answer == MessageResult::Yes;
+    }
+
+    const bool done = writeAll([&] {
+        m_data.dm.connection().execute(
+            QStringLiteral(
+                "delete from mobileworks\nwhere ( idmobilefaults = :cycle ) and "
+                "( ifnull( guarantytherm, 0 ) = 0 ) and ( ifnull( works, '' ) = '' ) and "
+                "( ifnull( memos, '' ) = '' ) and ( ifnull( costworks, 0 ) = 0 )"),
+            {{QStringLiteral("cycle"), cycleId.toLongLong()}});
+        RollUpCycleCosts(m_data.orders, costs);
+        if (!goOn) {
+            cycles.setValue(StateMain, InRepair);
+            cycles.post();
+            orders.setValue(StateMain, InRepair);
+            orders.post();
+            return;
+        }
+        cycles.setValue(StateMain, Completed);
+        cycles.setValue(QStringLiteral("costrepair"), QVariant::fromValue(total));
+        cycles.post();
+        if (m_data.orders.cycleFlags()->Test(flag::Deadline)) {
+            m_data.orders.cycleFlags()->Set(false, flag::Deadline);
+            ClearDeadline(m_data.orders);
+        }
+        orders.setValue(StateMain, Completed);
+        orders.setValue(QStringLiteral("daterep"), QDate::currentDate());
+        orders.setValue(QStringLiteral("master"), user().name);
+        orders.setValue(QStringLiteral("cost3"), cycles.value("costrepair"));
+        orders.post();
+    });
+    if (done && m_data.orders.works()->isOpen())
+        m_data.orders.works()->refresh();
+    if (done && goOn)
+        m_window.showOrderList();
+    return done && goOn;
+}
+
+// Issue, credit, return ----------------------------------------------------------------
+
+bool OrderCommands::issue(bool ask)
+{
+    if (ask && !confirm(translated(messages::IssueQuestion)))
+        return false;
+    postOwnDatasets();
+    const int state = orderState();
+    if (state != Completed && state != OnCredit)
+        return refuse(messages::CannotIssue, MessageKind::Warning);
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    const bool done = writeAll([&] {
+        openCycles();
+        cycles.last();
+        cycles.setValue(StateMain, Issued);
+        cycles.setValue(QStringLiteral("dateissue"), QDateTime::currentDateTime());
+        cycles.setValue(QStringLiteral("costpayed"), cycles.value("costrepair"));
+        cycles.post();
+        orders.setValue(StateMain, Issued);
+        orders.setValue(QStringLiteral("datecomp"), QDate::currentDate());
+        orders.post();
+    });
+    if (done)
+        m_window.showOrderList();
+    return done;
+}
+
+bool OrderCommands::issueOnCredit(bool ask)
+{
+    if (ask && !confirm(translated(messages::CreditQuestion)))
+        return false;
+    postOwnDatasets();
+    if (orderState() != Completed)
+        return refuse(messages::CannotIssueOnCredit, MessageKind::Warning);
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    const bool done = writeAll([&] {
+        orders.setValue(StateMain, OnCredit);
+        orders.post();
+        openCycles();
+        cycles.last();
+        cycles.setValue(StateMain, OnCredit);
+        cycles.setValue(QStringLiteral("dateissue"), QDateTime::currentDateTime());
+        cycles.post();
+    });
+    if (done)
+        m_window.showOrderList();
+    return done;
+}
+
+bool OrderCommands::returnUnderGuarantee(bool ask)
+{
+    if (ask && !confirm(translated(messages::ReturnQuestion)))
+        return false;
+    postOwnDatasets();
+    if (orderState() != Issued)
+        return refuse(messages::CannotReturn, MessageKind::Warning);
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    const bool done = writeAll([&] {
+        orders.setValue(StateMain, Accepted);
+        orders.setValue(QStringLiteral("daterec"), QDate::currentDate());
+        orders.post();
+        openCycles();
+        cycles.append();
+        cycles.setValue(StateMain, Accepted);
+        cycles.setValue(QStringLiteral("datereceive"), QDateTime::currentDateTime());
+        m_data.orders.cycleFlags()->Set(true, flag::Guarantee);
+        orders.setValue(QStringLiteral("idfaults"), cycles.value(Id));
+        orders.post();
+    });
+    if (done)
+        m_window.showOrderCard(OrderCommandWindow::CardPage::Faults);
+    return done;
+}
+
+// New cost -----------------------------------------------------------------------------
+
+bool OrderCommands::agreeNewCost()
+{
+    if (!hasOrders() || !m_data.orders.orderFlags()->Test(flag::NewCost))
+        return false;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    openCycles();
+    cycles.last();
+    const QString cost = quoted(moneyText(cycles.value("costconfirm")));
+    if (askUser(FormatMessage(translated(messages::AgreeNewCostQuestion), {cost}),
+                MessageKind::Confirmation, YesNoButtons) != MessageResult::Yes)
+        return false;
+    return writeAll([&] {
+        m_data.orders.cycleFlags()->Set(false, flag::NewCost);
+        cycles.setValue(StateMain, Accepted);
+        cycles.setValue(QStringLiteral("costaproxim"), cycles.value("costconfirm"));
+        appendNote(cycles, shortDate(QDate::currentDate()) +
+                               FormatMessage(translated(messages::NewCostAgreedNote), {cost}));
+        cycles.post();
+        orders.setValue(StateMain, Accepted);
+        orders.post();
+    });
+}
+
+bool OrderCommands::newCost()
+{
+    if (!hasOrders())
+        return false;
+    postOwnDatasets();
+    Dataset& cycles = *m_data.orders.cycles();
+    const bool wasOpen = openCycles();
+    auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
+    const QString proposed = moneyText(cycles.value("costaproxim"));
+    const std::optional<QString> answer = m_window.askText(
+        translated(messages::NewCostCaption), translated(messages::NewCostPrompt), proposed);
+    if (!stillLoggedIn() || !answer || answer->isEmpty() || *answer == u"0" || *answer == proposed)
+        return false;
+    const std::optional<Money> cost = parseMoneyText(*answer);
+    if (!cost) {
+        tellFailure(FormatMessage(translated(messages::NotAnAmount), {*answer}));
+        return false;
+    }
+    if (cost->isZero() || *cost == moneyOf(cycles.value("costaproxim")))
+        return false;
+    const bool written = writeAll([&] {
+        m_data.orders.cycleFlags()->Set(true, flag::NewCost);
+        cycles.setValue(QStringLiteral("costconfirm"), QVariant::fromValue(*cost));
+        cycles.post();
+    });
+    return written && RunOrderCommand(OrderAction::Complete, 0, std::nullopt, true);
+}
+
+// Flags then a state command --------------------------------------------------------------
+
+bool OrderCommands::setCycleFlagAndComplete(qint64 flag)
+{
+    if (!hasOrders())
+        return false;
+    postOwnDatasets();
+    const bool wasOpen = openCycles();
+    auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
+    return writeAll([&] { m_data.orders.cycleFlags()->Set(true, flag); }) &&
+           RunOrderCommand(OrderAction::Complete, 0, std::nullopt, true);
+}
+
+bool OrderCommands::partsNeeded()
+{
+    if (!IsMenuItemShown(OrderMenuCommand::PartsNeeded))
+        return refuse(messages::NotEnoughRights, MessageKind::Warning);
+    postOwnDatasets();
+    if (!hasOrders())
+        return false;
+    const bool wasOpen = openCycles();
+    auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
+    return writeAll([&] {
+               m_data.orders.cycleFlags()->Set(true, flag::Parts);
+               m_data.orders.cycleFlags()->SetHigh(PartsMissing);
+           }) &&
+           RunOrderCommand(OrderAction::Start, 0, std::nullopt, true);
+}
+
+bool OrderCommands::setPartsStatus(int status)
+{
+    if (!hasOrders())
+        return false;
+    if (!IsMenuItemShown(OrderMenuCommand::PartsMissing))
+        return refuse(messages::NotEnoughRights, MessageKind::Warning);
+    const bool done = writeAll([&] {
+        m_data.orders.orderFlags()->SetHigh(status);
+        if (m_window.isOrderCardShown())
+            m_data.orders.cycleFlags()->SetHigh(status);
+    });
+    m_window.refreshFlagBoxes();
+    return done;
+}
+
+// Technician and client ------------------------------------------------------------------
+
+bool OrderCommands::assignTechnician()
+{
+    if (!hasOrders())
+        return false;
+    if (!IsMenuItemShown(OrderMenuCommand::AssignTechnician))
+        return refuse(messages::NotEnoughRights, MessageKind::Warning);
+    Dataset& active = *m_data.users.activeWorkers();
+    if (active.isOpen())
+        active.refresh();
+    else
+        active.open();
+    if (!m_window.pickTechnician(active) || active.isEmpty())
+        return false;
+    OrderTechnician technician;
+    technician.id = active.value(Id).toInt();
+    technician.login = active.text(QStringLiteral("login"));
+    technician.name = active.text(QStringLiteral("name"));
+    technician.rights = active.value(QStringLiteral("rights")).toInt();
+    technician.roleMask = active.value(QStringLiteral("userrole")).toLongLong();
+    return RunOrderCommand(OrderAction::Start, 0, technician, true);
+}
+
+bool OrderCommands::acceptFromSameClient()
+{
+    if (!hasOrders())
+        return false;
+    Dataset& orders = *m_data.orders.list();
+    const QString client = orders.text(QStringLiteral("client"));
+    const QString contacts = orders.text(QStringLiteral("contacts"));
+    const QVariant group = orders.value(QStringLiteral("clntstate"));
+    const QVariant card = orders.value(QStringLiteral("cardnumber"));
+    const QString groupName = ClientGroupName(m_data.clients.groupCache(), group.toInt(),
+                                              translated(messages::DefaultClientGroup));
+    QString who = client + QStringLiteral(" (");
+    if (!contacts.isEmpty())
+        who += contacts + QStringLiteral(", ");
+    who += groupName + u')';
+    if (!confirm(translated(messages::AcceptFromClient) + quoted(who) + u'?'))
+        return false;
+    // The client is written with the new order, in its transaction.
+    m_fillNewOrder = [&](Dataset& order) {
+        order.setValue(QStringLiteral("client"), client);
+        order.setValue(QStringLiteral("clntstate"), group);
+        order.setValue(QStringLiteral("contacts"), contacts);
+        order.setValue(QStringLiteral("cardnumber"), card);
+    };
+    auto forget = qScopeGuard([this] { m_fillNewOrder = nullptr; });
+    const bool done = RunOrderCommand(OrderAction::Accept, 0, std::nullopt, false);
+    if (done)
+        m_window.showClientGroupName(groupName);
+    return done;
+}
+
+bool OrderCommands::notifyClient(OrderMenuCommand kind)
+{
+    if (!hasOrders())
+        return false;
+    postOwnDatasets();
+    const QStringView question =
+        kind == OrderMenuCommand::ClientNotified       ? messages::ClientNotifiedQuestion
+        : kind == OrderMenuCommand::ClientDidNotAnswer ? messages::ClientNoAnswerQuestion
+                                                       : messages::ClientNotNotifiedQuestion;
+    if (askUser(translated(question), MessageKind::Warning, OkCancelButtons,
+                translated(messages::NotificationCaption)) != MessageResult::Ok)
+        return false;
+    Dataset& orders = *m_data.orders.list();
+    Dataset& cycles = *m_data.orders.cycles();
+    bool wasOpen = true;
+    const bool done = writeAll([&] {
+        orders.edit();
+        if (kind == OrderMenuCommand::ClientNotified)
+            orders.setValue(QStringLiteral("datelastsms"), QDate::currentDate());
+        else if (kind == OrderMenuCommand::ClientNotNotified)
+            orders.setValue(QStringLiteral("datelastsms"), QVariant());
+        wasOpen = openCycles();
+        cycles.last();
+        if (kind != OrderMenuCommand::ClientNotNotified) {
+            const QDateTime now = QDateTime::currentDateTime();
+            const QString when = shortDate(now.date()) + u' ' +
+                                 QLocale().toString(now.time(), QLocale::ShortFormat) + u' ';
+            appendNote(cycles, when + translated(kind == OrderMenuCommand::ClientNotified
+                                                     ? messages::ClientNotifiedNote
+                                                     : messages::ClientNoAnswerNote));
+        }
+        cycles.post();
+        orders.post();
+    });
+    closeCyclesUnless(wasOpen);
+    return done;
+}
+
+// Menus ----------------------------------------------------------------------------------
+
+bool OrderCommands::IsMenuItemShown(OrderMenuCommand command) const
+{
+    switch (command) {
+    case OrderMenuCommand::PartsMissing:
+    case OrderMenuCommand::PartsOrdered:
+    case OrderMenuCommand::PartsInStock:
+        return m_data.orders.orderFlags()->Test(flag::Parts) &&
+               holdsAnyOf({roles::SeniorTechnician, roles::Administrator});
+    case OrderMenuCommand::PartsNeeded:
+        return holdsAnyOf({roles::SeesAllRepaired, roles::SeniorTechnician, roles::Administrator});
+    case OrderMenuCommand::AssignTechnician:
+        return holdsAnyOf({roles::SeniorTechnician, roles::Administrator});
+    default:
+        return true;
+    }
+}
+
+bool OrderCommands::RunMenuCommand(OrderMenuCommand command)
+{
+    switch (command) {
+    case OrderMenuCommand::AcceptFromSameClient:
+        return acceptFromSameClient();
+    case OrderMenuCommand::AgreeNewCost:
+        return RunOrderCommand(OrderAction::Accept, AgreementMode, std::nullopt, true);
+    case OrderMenuCommand::AssignTechnician:
+        return assignTechnician();
+    case OrderMenuCommand::PartsMissing:
+        return setPartsStatus(PartsMissing);
+    case OrderMenuCommand::PartsOrdered:
+        return setPartsStatus(PartsOrdered);
+    case OrderMenuCommand::PartsInStock:
+        return setPartsStatus(PartsInStock);
+    case OrderMenuCommand::PartsNeeded:
+        return partsNeeded();
+    case OrderMenuCommand::NewCost:
+        return newCost();
+    case OrderMenuCommand::RepairNotDone:
+        return setCycleFlagAndComplete(flag::NotDone);
+    case OrderMenuCommand::ClientRefused:
+        return setCycleFlagAndComplete(flag::Refused);
+    case OrderMenuCommand::ClientNotified:
+    case OrderMenuCommand::ClientDidNotAnswer:
+    case OrderMenuCommand::ClientNotNotified:
+        return notifyClient(command);
+    }
+    return false;
+}
+
+} // namespace mendora

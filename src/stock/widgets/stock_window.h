@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPoint>
+
+namespace mendora {
+
+class StockDeskData;
+class QuestionService;
+class TPhonesForm;
+class TStockPanel;
+
+// The stock side of the device catalogue window: one stock panel whose category tree goes
+// left of the device lists and whose stock area goes under them. In the two stock modes the
+// panel follows the window's mode and hears double-clicks in the brand and model lists; in the
+// picker mode those handlers are gone again. Without `questions` the panel asks in the
+// platform's standard message box, which the window owns.
+TStockPanel* HostStockPanel(TPhonesForm& window, StockDeskData& data,
+                            QuestionService* questions = nullptr);
+
+// The stock window from the main menu: centred on the screen in the stock mode; nothing
+// happens when it is already showing in that mode.
+void OpenStockWindow(TPhonesForm& window);
+// The stock window for the current repair order, with its top-left corner at a screen point.
+void OpenOrderStockWindow(TPhonesForm& window, QPoint at);
+
+} // namespace mendora
