@@ -61,7 +61,7 @@ TReceiveSparepartForm::TReceiveSparepartForm(StockDeskData& data, QuestionServic
             m_name->setPlainText(text.left(NameLimit));
     });
 
-    auto* priceLabel = new QLabel(QStringLiteral("Вартість"), this);
+    auto* priceLabel = new QLabel(QStringLiteral("Ціна"), this);
     priceLabel->setObjectName(QStringLiteral("PriceLabel"));
     priceLabel->setGeometry(8, top + 54, 90, 18);
     m_price = new QLineEdit(moneyText(Money()), this);

@@ -145,12 +145,13 @@ void TOrderCardPage::addPartButtons(QWidget* subPage)
     SetAccessibleCaption(m_partsPickButton, u"Склад");
     m_returnPartButton = new QToolButton(subPage);
     m_returnPartButton->setObjectName(QStringLiteral("ReturnPart"));
-    m_returnPartButton->setText(QStringLiteral("Повернути"));
+    m_returnPartButton->setText(QStringLiteral("Повернути на склад"));
     m_stockButton = new QToolButton(subPage);
     m_stockButton->setObjectName(QStringLiteral("StockForOrder"));
     m_stockButton->setText(QStringLiteral("Склад"));
     for (QToolButton* button : {m_returnPartButton, m_stockButton})
         button->setFixedSize(96, 22);
+    m_returnPartButton->setFixedWidth(132);
     for (QToolButton* button : {m_partsPickButton, m_stockButton})
         connect(button, &QToolButton::clicked, this,
                 [this] { Q_EMIT stockForOrderRequested(StockPoint()); });

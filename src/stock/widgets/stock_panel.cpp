@@ -45,16 +45,16 @@ constexpr int MovementsHeight = 120;
 const QColor ListText(0xD6, 0xE2, 0xFC);
 
 constexpr QStringView InStockText = u"В наявності";
-constexpr QStringView AbsentText = u"Відсутні";
+constexpr QStringView AbsentText = u"Немає в наявності";
 constexpr QStringView AllText = u"Всі";
 constexpr QStringView StateTitle = u"Статус";
 constexpr QStringView NameTitle = u"Назва запчастини";
 constexpr QStringView CountTitle = u"Кількість";
-constexpr QStringView PriceTitle = u"Вартість";
+constexpr QStringView PriceTitle = u"Ціна";
 constexpr QStringView InStockState = u"Є на складі";
 constexpr QStringView AbsentState = u"Немає на складі";
 constexpr QStringView MovementTitles[] = {u"Дата",      u"Рух",      u"Хто",
-                                          u"Кількість", u"Вартість", u"Документ №"};
+                                          u"Кількість", u"Ціна", u"Документ №"};
 
 // The state icon over the state cell: filled for a line in stock, hollow for an absent one,
 // horizontally centred at the top of the cell.
