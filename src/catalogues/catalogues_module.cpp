@@ -36,6 +36,10 @@ CataloguesModule::CataloguesModule(TDM& dm)
 {
     m_topDevices->setFilter(QStringLiteral("( idparent = '0' )"));
     m_deviceTypes->setFilter(QStringLiteral("( idparent = '0' )"));
+    // The types in the catalogue's own order ("Телефон" first), whatever index the server
+    // reads the table by.
+    m_topDevices->setSort(QStringLiteral("id"));
+    m_deviceTypes->setSort(QStringLiteral("id"));
     m_brands->setSort(QStringLiteral("name"));
     for (Dataset* tree : {m_faults, m_faultChildren, m_works, m_workChildren})
         tree->setSort(QStringLiteral("Name"));

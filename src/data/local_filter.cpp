@@ -232,6 +232,18 @@ bool likeMatches(QStringView text, QStringView pattern)
     return likeFrom(text, pattern);
 }
 
+QString LikeLiteral(QStringView text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
 LocalFilter LocalFilter::parse(const QString& expression)
 {
     LocalFilter filter;

@@ -63,5 +63,8 @@ public:
 // SQL like on Unicode texts: % any run, _ one character, \ before a character makes it stand
 // for itself (as the server's default escape); without regard to case.
 bool likeMatches(QStringView text, QStringView pattern);
+// A typed text as a like pattern that matches exactly that text: %, _ and \ stand for
+// themselves.
+QString LikeLiteral(QStringView text);
 
 } // namespace mendora

@@ -7,7 +7,9 @@
 
 namespace mendora {
 
-// Message keys are base texts in the Windows-1251 code page, as the old desks hold them.
+// The Windows-1251 code page, in which the old desks hold their texts (database columns,
+// message keys). Every byte round-trips (0x98 maps to U+0098); a character the code page
+// lacks becomes '?'.
 QByteArray ToWindows1251(QStringView text);
 QString FromWindows1251(QByteArrayView bytes);
 

@@ -8,7 +8,7 @@ class QLineEdit;
 namespace mendora {
 
 class CheckBoxBitField;
-class OrdersDeskData;
+struct OrdersDeskData;
 class MoneyBox;
 class QuestionService;
 class TCardDeadlineForm;

@@ -72,26 +72,26 @@ DeviceHistory FindDeviceHistory(Connection& connection, const DeviceKey& key, in
     history.lastReceived = dateOf(last.value(2));
     history.lastState = last.value(3).toInt();
 
-    // The latest issued repair of the device and the longest guarantee of its works.
+    // The guarantee that runs longest over every issued repair of the device: a later repair
+    // with a short guarantee does not end an earlier one's.
     const QList<QList<QByteArray>> issued = connection.queryRows(
-        QStringLiteral(
-            "select coalesce( f.dateissue, d.datecomp ) as issued, max( w.guarantytherm )\n"
-            "from maindatabase d\n"
-            "join mobilefaults f on ( f.idmobilerepair = d.id )\n"
-            "left join mobileworks w on ( w.idmobilefaults = f.id )\n"
-            "where ") +
+        QStringLiteral("select max( date_add( date( coalesce( f.dateissue, d.datecomp ) ), "
+                       "interval w.guarantytherm day ) )\n"
+                       "from maindatabase d\n"
+                       "join mobilefaults f on ( f.idmobilerepair = d.id )\n"
+                       "join mobileworks w on ( w.idmobilefaults = f.id )\n"
+                       "where ") +
             condition +
             QStringLiteral(" and ( ( f.dateissue is not null ) or ( f.statemain in ( :issued, "
                            ":oncredit ) ) )\n"
                            "and ( coalesce( f.dateissue, d.datecomp ) is not null )\n"
-                           "group by f.id, issued\norder by issued desc, f.id desc\nlimit 0, 1"),
+                           "and ( w.guarantytherm > 0 )"),
         params + SqlParams{{QStringLiteral("issued"), int(order::Issued)},
                            {QStringLiteral("oncredit"), int(order::OnCredit)}});
     if (!issued.isEmpty()) {
-        const QDate date = dateOf(issued.first().value(0));
-        const int days = issued.first().value(1).toInt();
-        if (date.isValid() && days > 0)
-            history.guaranteeUntil = date.addDays(days);
+        const QDate until = dateOf(issued.first().value(0));
+        if (until.isValid())
+            history.guaranteeUntil = until;
     }
     return history;
 }

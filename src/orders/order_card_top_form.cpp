@@ -4,6 +4,7 @@
 #include "catalogues/device_catalogue.h"
 #include "catalogues/imei_identification.h"
 #include "catalogues/imei_part_form.h"
+#include "catalogues/widgets/imei_check_mark.h"
 #include "clients/client_group_cache.h"
 #include "clients/clients_module.h"
 #include "data/data_module.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace mendora {
@@ -106,6 +108,11 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
     m_typeButton = addPicker("TypeButton", u"Вибрати тип пристрою");
     m_imeiBox = addBox("ImeiBox", u"IMEI", false);
     m_imeiButton = addPicker("ImeiButton", u"Вибрати модель за IMEI");
+    // Digits only; what older desks stored ("невідомий", other text) is still shown.
+    m_imeiBox->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,20}")), m_imeiBox));
+    m_imeiCheck = new ImeiCheckMark(this);
+    m_imeiCheck->follow(m_imeiBox);
 
     m_historyLine = new QPushButton(this);
     m_historyLine->setObjectName(QStringLiteral("DeviceHistoryLine"));
@@ -694,7 +701,9 @@ void TOrderCardTop::layOut()
                              AddButtonWidth, BoxHeight);
     x = button(m_modelButton, x + ModelBoxWidth, SecondRow) + Gap;
     x = button(m_typeButton, place(m_typeBox, x, SecondRow, 110), SecondRow) + Gap;
-    button(m_imeiButton, place(m_imeiBox, x, SecondRow, 140), SecondRow);
+    x = button(m_imeiButton, place(m_imeiBox, x, SecondRow, 140), SecondRow) + Gap;
+    m_imeiCheck->adjustSize();
+    m_imeiCheck->move(x, SecondRow + CaptionHeight + (BoxHeight - m_imeiCheck->height()) / 2);
 
     x = Gap;
     const auto accessory = [this](QCheckBox* box, int x) {

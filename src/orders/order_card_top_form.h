@@ -14,10 +14,11 @@ namespace mendora {
 
 class CheckBoxBitField;
 class Dataset;
-class OrdersDeskData;
+struct OrdersDeskData;
 class FieldBinding;
 class OrdersModule;
 class QuestionService;
+class ImeiCheckMark;
 class TImeiPartForm;
 class TListBoxForm;
 class TextRegistration;
@@ -112,6 +113,7 @@ public:
     QToolButton* modelButton() const { return m_modelButton; }
     QToolButton* typeButton() const { return m_typeButton; }
     QToolButton* imeiButton() const { return m_imeiButton; }
+    ImeiCheckMark* imeiCheckMark() const { return m_imeiCheck; }
     QToolButton* addButton() const { return m_addButton; }
     QPushButton* historyLine() const { return m_historyLine; }
     TImeiPartForm* imeiList() const { return m_imeiList; }
@@ -178,6 +180,7 @@ private:
     QToolButton* m_modelButton = nullptr;
     QToolButton* m_typeButton = nullptr;
     QToolButton* m_imeiButton = nullptr;
+    ImeiCheckMark* m_imeiCheck = nullptr;
     QToolButton* m_addButton = nullptr;
     QPushButton* m_historyLine = nullptr;
     TImeiPartForm* m_imeiList = nullptr;

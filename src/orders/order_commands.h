@@ -10,7 +10,7 @@
 namespace mendora {
 
 class Dataset;
-class OrdersDeskData;
+struct OrdersDeskData;
 
 // The logged-in user as the order commands see it.
 struct OrderUser

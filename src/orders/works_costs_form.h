@@ -8,7 +8,7 @@ class QToolButton;
 
 namespace mendora {
 
-class OrdersDeskData;
+struct OrdersDeskData;
 class OrdersModule;
 class QuestionService;
 

@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace mendora {
 
-class StockDeskData;
+struct StockDeskData;
 class QuestionService;
 class TWindowChrome;
 

@@ -252,7 +252,24 @@ bool StockCommands::writeOff(const Fields& fields)
         return false;
     const qint64 lineId = currentId(*stock);
     Connection& connection = m_data.dm.connection();
-    const WriteOffResult result = WriteOffStock(connection, lineId, *units, worker());
+    const WriteOffResult held = StockOnLine(connection, lineId);
+    if (!held.found) {
+        say(stock_messages::LineGone, MessageKind::Warning);
+        refreshStockAt(0);
+        return false;
+    }
+    // Emptying the line is asked first, saying how much goes; "Ні" changes nothing. The
+    // write-off itself re-reads the line under its lock.
+    if (!held.isEmpty() && *units >= *held.remaining) {
+        const QString question =
+            FormatMessage(translated(stock_messages::WriteOffQuestion),
+                          {QString::number(*held.remaining), stock->text(QStringLiteral("name"))});
+        if (m_questions.ask(question, MessageKind::Confirmation, YesNoButtons) !=
+            MessageResult::Yes)
+            return false;
+    }
+    const WriteOffResult result =
+        held.isEmpty() ? held : WriteOffStock(connection, lineId, *units, worker());
     if (result.isEmpty() &&
         m_questions.ask(translated(stock_messages::DeleteLineQuestion), MessageKind::Confirmation,
                         YesNoButtons) == MessageResult::Yes)

@@ -9,7 +9,7 @@
 
 namespace mendora {
 
-class StockDeskData;
+struct StockDeskData;
 class QuestionService;
 
 // What the stock dialog does in each of its modes, on the desk's datasets: the stock list of

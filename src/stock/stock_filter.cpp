@@ -1,5 +1,7 @@
 #include "stock/stock_filter.h"
 
+#include "data/local_filter.h"
+
 #include <QStringList>
 
 namespace mendora {
@@ -21,7 +23,8 @@ QString StockFilter::filterText() const
     for (const QString& chip : m_chips) {
         if (chip.isEmpty())
             continue;
-        QString quoted = chip;
+        // What is typed is looked for as it stands: %, _ and \ are no wildcards.
+        QString quoted = LikeLiteral(chip);
         quoted.replace(u'\'', QStringLiteral("''"));
         terms << QStringLiteral("( name like '%") + quoted + QStringLiteral("%' )");
     }

@@ -14,6 +14,7 @@ const QList<QStringView>& StockMessages()
                                              ChooseCount,
                                              WarrantyQuestion,
                                              DeleteLineQuestion,
+                                             WriteOffQuestion,
                                              NoAccess,
                                              BadPrice,
                                              BadCount,

@@ -18,6 +18,8 @@ inline constexpr QStringView NotEnough = u"Недостатня кількіст
 inline constexpr QStringView ChooseCount = u"Виберіть кількість товару";
 inline constexpr QStringView WarrantyQuestion = u"Встановити запчастину як гарантійну?";
 inline constexpr QStringView DeleteLineQuestion = u"Видалити запис?";
+// Writing off everything a line holds: the count and the part's name.
+inline constexpr QStringView WriteOffQuestion = u"Списати %s шт. «%s»?";
 inline constexpr QStringView NoAccess = u"У вас відсутні права доступу";
 // A price or quantity that is not a number; the place shows what was typed.
 inline constexpr QStringView BadPrice =

@@ -308,6 +308,19 @@ WriteOffResult WriteOffStock(Connection& connection, qint64 lineId, qint64 count
     return result;
 }
 
+WriteOffResult StockOnLine(Connection& connection, qint64 lineId)
+{
+    const Rows rows =
+        connection.queryRows(QStringLiteral("SELECT count FROM storespareparts WHERE id = :line"),
+                             {{QStringLiteral("line"), lineId}});
+    WriteOffResult result;
+    if (rows.isEmpty())
+        return result;
+    result.found = true;
+    result.remaining = optionalNumber(rows[0][0]);
+    return result;
+}
+
 namespace {
 
 bool deleteLine(Connection& connection, qint64 lineId, int workerId, bool onlyEmpty)

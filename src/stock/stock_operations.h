@@ -87,6 +87,9 @@ struct WriteOffResult
     bool isEmpty() const { return found && (!remaining || *remaining <= 0); }
 };
 WriteOffResult WriteOffStock(Connection& connection, qint64 lineId, qint64 count, int workerId);
+// What the line `lineId` holds now, for a question before a write-off: found is false when the
+// line is gone, remaining empty when its count is empty.
+WriteOffResult StockOnLine(Connection& connection, qint64 lineId);
 
 // Deletes a line that holds nothing (count empty, 0 or less); false when it is gone or
 // holds units again (another desk received some meanwhile). The part name stays.

@@ -69,6 +69,21 @@ protected:
 
 } // namespace
 
+// The device types come in the catalogue's order, not by name.
+TEST(DeviceTypes, ComeInTheCataloguesOrder)
+{
+    test::ScratchDatabase db;
+    Session session;
+    DeskData desk(session);
+    desk.dm.Connect(db.params());
+    desk.dm.OpenAfterLogin();
+    Dataset* types = desk.catalogues.deviceTypes();
+    QStringList names;
+    for (int row = 0; row < types->recordCount(); ++row)
+        names << types->textAt(row, types->fieldIndex(QStringLiteral("name")));
+    EXPECT_EQ(names.mid(0, 3), (QStringList{"Телефон", "Планшет", "Смарт-годинник"}));
+}
+
 TEST(DeviceNameParts, SplitAtTheFirstSpaceWithoutTrimming)
 {
     struct Case

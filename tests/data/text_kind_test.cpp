@@ -1,6 +1,7 @@
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/text_codec.h"
+#include "locale/windows1251.h"
 #include "support/test_server.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ TEST(TextCodecTest, Windows1251RoundTripsEveryByte)
     EXPECT_EQ(TextCodec::toWindows1251(u"Їжак ґанок є №"),
               QByteArray("\xAF\xE6\xE0\xEA \xB4\xE0\xED\xEE\xEA \xBA \xB9"));
     EXPECT_EQ(TextCodec::toWindows1251(u"😀"), QByteArray("??")); // not in the code page
+    // The catalogue's keys use the same code page as the database columns, byte for byte.
+    EXPECT_EQ(ToWindows1251(FromWindows1251(all)), all);
+    EXPECT_EQ(FromWindows1251(all), TextCodec::fromWindows1251(all));
 }
 
 struct KindCase

@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 #include "catalogues/imei_part_form.h"
 #include "catalogues/phones_form.h"
+#include "catalogues/widgets/imei_check_mark.h"
 #include "clients/clients_form.h"
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
@@ -227,6 +228,10 @@ private Q_SLOTS:
                                               << "35123"
                                               << "35123"
                                               << "ModelBox";
+        QTest::newRow("letters are not taken") << ""
+                                               << "35abc12345XYZ!!"
+                                               << "3512345"
+                                               << "ModelBox";
         QTest::newRow("empty IMEI, a model") << "Nokia 6350"
                                              << ""
                                              << ""
@@ -252,6 +257,20 @@ private Q_SLOTS:
         form->SelectTab(TMainForm::ListTab);
         QCOMPARE(QString::fromUtf8(stored("SELECT imei FROM maindatabase WHERE id = " + id)),
                  storedImei);
+    }
+
+    // A full IMEI whose check digit is wrong is marked; a right one, or a shorter text, not.
+    void aWrongCheckDigitIsMarked()
+    {
+        acceptNewOrder();
+        for (const auto& [imei, marked] : {std::pair{"356789012345678", true},
+                                           {"490154203237518", false},
+                                           {"35678901234567", false}}) {
+            top->imeiBox()->setFocus();
+            top->imeiBox()->clear();
+            QTest::keyClicks(top->imeiBox(), imei);
+            QCOMPARE(top->imeiCheckMark()->isVisible(), marked);
+        }
     }
 
     // The accessories are bits of the order; "данні користувача" also keeps one line
@@ -547,15 +566,21 @@ private Q_SLOTS:
         QVERIFY(line->isVisible());
         const QString last =
             QDate::currentDate().addDays(-40).toString(QStringLiteral("dd.MM.yyyy"));
+        // The earlier repair's year of guarantee outlasts the later repair's 90 days.
         const QString until =
-            QDate::currentDate().addDays(60).toString(QStringLiteral("dd.MM.yyyy"));
+            QDate::currentDate().addDays(255).toString(QStringLiteral("dd.MM.yyyy"));
         QCOMPARE(line->text(),
                  QStringLiteral("Був у ремонті 2 раз(и), останній — №98, %1, Виданий; "
                                 "на гарантії до %2")
                      .arg(last, until));
 
-        // The last repair's guarantee is over: its end is told, not the older one's.
-        c.execute("UPDATE mobileworks SET guarantytherm = 10 WHERE idmobilefaults = 60");
+        // The last repair's guarantee is over, the older one's still runs: the desk is told so.
+        c.execute("UPDATE mobileworks SET guarantytherm = 0 WHERE idmobilefaults = 60");
+        form->SelectTab(TMainForm::ListTab);
+        openCard(1);
+        QVERIFY(line->text().endsWith(QStringLiteral("на гарантії до ") + until));
+        // Every guarantee is over: the latest end is told.
+        c.execute("UPDATE mobileworks SET guarantytherm = 10");
         form->SelectTab(TMainForm::ListTab);
         openCard(1);
         QVERIFY(line->text().endsWith(

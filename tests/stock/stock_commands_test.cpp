@@ -196,10 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
                      t.stock.returnCurrentPart();
                      EXPECT_EQ(t.stockSnapshot(), before);
                  }},
+        EdgeCase{"NoToWritingOffEverythingChangesNothing",
+                 [](StockEdgeCaseTest& t) {
+                     const qint64 line = t.addLine("Дисплей", "1");
+                     const QString before = t.stockSnapshot();
+                     t.selectLine(line);
+                     t.questions.no(QStringLiteral("Списати 1 шт. «Дисплей»?"));
+                     EXPECT_FALSE(t.stock.run(Mode::WriteOff, {"", "", "5"}));
+                     EXPECT_EQ(t.stockSnapshot(), before);
+                     EXPECT_EQ(t.lineCount(line), "1");
+                 }},
         EdgeCase{"WritingOffFiveOfThreeLeavesNoneAndAsksToDelete",
                  [](StockEdgeCaseTest& t) {
                      const qint64 line = t.addLine("Дисплей", "3");
                      t.selectLine(line);
+                     t.questions.yes(QStringLiteral("Списати 3 шт. «Дисплей»?"));
                      t.questions.no(sm::DeleteLineQuestion.toString());
                      EXPECT_TRUE(t.stock.run(Mode::WriteOff, {"", "", "5"}));
                      EXPECT_EQ(t.lineCount(line), "0");

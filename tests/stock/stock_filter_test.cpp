@@ -71,6 +71,10 @@ TEST_F(StockTest, ChipsAndTabsFilterTheStockList)
          StockTab::InStock,
          {"Дисплей Nokia 3310", "Дисплей Nokia 6300", "Кнопка 50% O'Neil"}},
         {"a quote in a chip", "O'Neil", {}, {}, StockTab::All, {"Кнопка 50% O'Neil"}},
+        // Typed wildcards match only themselves.
+        {"a typed percent", "0%", {}, {}, StockTab::All, {"Кнопка 50% O'Neil"}},
+        {"a typed underscore", "Nokia_3310", {}, {}, StockTab::All, {}},
+        {"a typed backslash", "\\", {}, {}, StockTab::All, {}},
         {"nothing matches", "Акумулятор", {}, {}, StockTab::InStock, {}},
     };
     for (const auto& c : cases) {

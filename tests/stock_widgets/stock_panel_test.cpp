@@ -133,6 +133,17 @@ private Q_SLOTS:
         panel->dialog()->reject();
     }
 
+    // Writing off from an empty list opens nothing and asks nothing.
+    void writeOffOnAnEmptyListDoesNothing()
+    {
+        panel->setMode(TStockPanel::StockMode);
+        desk->stock.stockList()->setFilter(QStringLiteral("( count > 100 )"));
+        QCOMPARE(desk->stock.stockList()->recordCount(), 0);
+        panel->writeOffButton()->click();
+        QVERIFY(!panel->dialog()->isVisible());
+        QCOMPARE(questions->asked().size(), 0);
+    }
+
     // A model double-click sets the brand and the model chip; the tabs add their count rule;
     // closing a chip and clearing re-apply; switching the mode keeps it all.
     void chipsAndTabsFilterTheList()

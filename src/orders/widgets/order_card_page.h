@@ -10,7 +10,7 @@ class QToolButton;
 
 namespace mendora {
 
-class OrdersDeskData;
+struct OrdersDeskData;
 class QuestionService;
 class TCatalogTreeForm;
 class TCycleCostsForm;

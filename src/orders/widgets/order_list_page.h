@@ -10,7 +10,7 @@ class QTableView;
 namespace mendora {
 
 class DatasetModel;
-class OrdersDeskData;
+struct OrdersDeskData;
 class OrderFilterPanel;
 class OrderList;
 class OrderListStrip;

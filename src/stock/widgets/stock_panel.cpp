@@ -349,6 +349,10 @@ void TStockPanel::writeOffCurrentLine()
         m_questions.ask(translated(stock_messages::NoAccess), MessageKind::Warning, OkButton);
         return;
     }
+    // Nothing to write off from.
+    const Dataset* list = m_data.stock.stockList();
+    if (!list || !list->isOpen() || list->isEmpty())
+        return;
     runDialog(StockCommands::WriteOff);
 }
 

@@ -17,7 +17,7 @@ namespace mendora {
 
 class CatalogTreeBinding;
 class DatasetModel;
-class StockDeskData;
+struct StockDeskData;
 class QuestionService;
 class TReceiveSparepartForm;
 

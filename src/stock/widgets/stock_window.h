@@ -4,7 +4,7 @@
 
 namespace mendora {
 
-class StockDeskData;
+struct StockDeskData;
 class QuestionService;
 class TPhonesForm;
 class TStockPanel;
