@@ -5,6 +5,7 @@
 #include "app/quit_on_signals.h"
 #include "backup/automatic_backup.h"
 #include "data/connection.h"
+#include "data/data_messages.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
 #include "data/migrations.h"
@@ -63,6 +64,7 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     // Windows register their texts in the base language, then the user's one is applied.
     Locales().SetLanguageQuiet(1058);
     RegisterProgramMessages(Locales());
+    RegisterDataMessages(Locales());
     // Qt's own dialog texts ("Cancel") follow the program's language.
     TQtTranslations qtTranslations;
     qtTranslations.Follow(Locales());

@@ -3,6 +3,8 @@
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/transaction.h"
+#include "locale/locales.h"
+#include "locale/program_messages.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -155,9 +157,7 @@ ImeiPrefixImportResult importImeiPrefixes(Connection& connection, QIODevice& csv
             continue; // header line
         if (fields.size() != 3 || !isPrefix(fields[0]) || fields[1].isEmpty() ||
             fields[2].isEmpty())
-            throw DatabaseError(QStringLiteral("Рядок %1: очікується префікс із шести цифр, "
-                                               "виробник і модель")
-                                    .arg(number));
+            throw DatabaseError(Locales().TranslateMessage(messages::ImportLineBad).arg(number));
         lines.append({number, fields[0], fields[1], fields[2]});
     }
 

@@ -1,6 +1,7 @@
 #include "data/dataset.h"
 
 #include "data/connection.h"
+#include "data/data_messages.h"
 #include "data/database_error.h"
 #include "data/sort_keys.h"
 #include "data/sql_text.h"
@@ -128,7 +129,7 @@ void Dataset::open()
 quint64 Dataset::execSql()
 {
     if (!m_connection.isOpen())
-        throw DatabaseError(QStringLiteral("Немає з'єднання з сервером бази даних"));
+        throw DatabaseError(DataText(datamessages::NoConnection));
     return m_connection.execute(
         bindSqlParameters(m_connection, effectiveSql(),
                           [this](const QString& name) { return parameterValue(name); }));
@@ -172,10 +173,10 @@ void Dataset::refresh()
 void Dataset::read(int keepRow, const QByteArray& keepKey)
 {
     if (!m_connection.isOpen())
-        throw DatabaseError(QStringLiteral("Немає з'єднання з сервером бази даних"));
+        throw DatabaseError(DataText(datamessages::NoConnection));
     const QString sql = effectiveSql();
     if (sql.isEmpty())
-        throw DatabaseError(QStringLiteral("Набір даних не має запиту"));
+        throw DatabaseError(DataText(datamessages::NoQuery));
     m_lastMasterValues = masterValues();
     StoredResult result = m_connection.query(bindSqlParameters(
         m_connection, sql, [this](const QString& name) { return parameterValue(name); }));
@@ -505,7 +506,7 @@ void Dataset::setValue(const QString& field, const QVariant& value)
 {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw DatabaseError(QStringLiteral("Поле \"%1\" не знайдено").arg(field));
+        throw DatabaseError(DataText(datamessages::NoField).arg(field));
     setValue(index, value);
 }
 
@@ -627,8 +628,7 @@ void Dataset::post()
                          : whereOriginal();
             if (m_connection.execute("UPDATE " + table + " SET " + assignments + " WHERE " + where +
                                      " LIMIT 1") == 0)
-                throw DatabaseError(
-                    QStringLiteral("Запис не знайдено: його видалив інший користувач"));
+                throw DatabaseError(DataText(datamessages::RecordGone));
         }
         if (key >= 0 && !m_buffer[key].isNull())
             keyValue = m_buffer[key];
@@ -725,7 +725,7 @@ bool Dataset::locate(const QStringList& fields, const QVariantList& values, Loca
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const int column = fieldIndex(fields[i]);
         if (column < 0)
-            throw DatabaseError(QStringLiteral("Поле \"%1\" не знайдено").arg(fields[i]));
+            throw DatabaseError(DataText(datamessages::NoField).arg(fields[i]));
         const FieldInfo& field = m_fields[column];
         const QVariant value = values.value(i);
         Wanted w{column, field.kind, value.isNull(), {}, 0, {}, false};
@@ -814,13 +814,13 @@ void Dataset::checkBrowse()
 void Dataset::requireOpen() const
 {
     if (!isOpen())
-        throw DatabaseError(QStringLiteral("Операція неможлива: набір даних закрито"));
+        throw DatabaseError(DataText(datamessages::DatasetClosed));
 }
 
 void Dataset::requireWritable() const
 {
     if (m_readOnly || m_writeTable.isEmpty())
-        throw DatabaseError(QStringLiteral("Набір даних доступний лише для читання"));
+        throw DatabaseError(DataText(datamessages::ReadOnly));
 }
 
 void Dataset::masterChanged()

@@ -1,6 +1,7 @@
 #include "data/embedded_server.h"
 
 #include "data/connection.h"
+#include "data/data_messages.h"
 #include "data/database_error.h"
 #include "data/initial_database.h"
 #include "settings/settings_store.h"
@@ -167,7 +168,7 @@ ConnectionParams EmbeddedServer::start(const QString& programVersion,
             m_adoptedPid = pidFile.readAll().trimmed().toLongLong();
     } else {
         if (progress)
-            progress(QStringLiteral("Запуск сервера бази даних…"));
+            progress(DataText(datamessages::StartingServer));
         launch();
     }
     waitUntilReady();
@@ -190,7 +191,7 @@ void EmbeddedServer::protectStoredPassword() const
 void EmbeddedServer::initialiseDataDir(const ProgressHandler& progress)
 {
     if (progress)
-        progress(QStringLiteral("Створення бази даних…"));
+        progress(DataText(datamessages::CreatingDatabase));
     const QString installer = findServerProgram(QStringLiteral("mariadb-install-db"));
     if (installer.isEmpty())
         throw DatabaseError(QStringLiteral("mariadb-install-db is not installed"));
@@ -265,7 +266,7 @@ void EmbeddedServer::waitUntilReady()
 void EmbeddedServer::provision(const QString& programVersion, const ProgressHandler& progress)
 {
     if (progress)
-        progress(QStringLiteral("Завантаження початкових даних…"));
+        progress(DataText(datamessages::LoadingInitialData));
     Connection connection;
     connection.open(adminParams());
     const auto exists = connection.queryRows(

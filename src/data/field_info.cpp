@@ -1,6 +1,7 @@
 #include "data/field_info.h"
 
 #include "data/conversion_error.h"
+#include "data/data_messages.h"
 #include "data/money.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
@@ -56,9 +57,9 @@ QByteArray bytesOf(const char* text, unsigned int length)
     return text ? QByteArray(text, length) : QByteArray();
 }
 
-[[noreturn]] void notA(const QString& what, const QString& text)
+[[noreturn]] void notA(QStringView what, const QString& text)
 {
-    throw ConversionError(QStringLiteral("\"%1\" не є %2").arg(text, what));
+    throw ConversionError(DataText(what).arg(text));
 }
 
 // A year written with two digits: 50-99 are the 1900s, 00-49 the 2000s.
@@ -184,7 +185,7 @@ QTime parseTimeText(const QString& text)
         if (time.isValid())
             return time;
     }
-    notA(QStringLiteral("правильним часом"), text);
+    notA(datamessages::NotATime, text);
 }
 
 FieldInfo FieldInfo::fromResult(const MYSQL_FIELD& field, const TextCodec& codec)
@@ -271,12 +272,12 @@ QByteArray FieldInfo::toCell(const QVariant& value, const TextCodec& codec) cons
         if (type == QMetaType::Double) {
             const double d = value.toDouble();
             if (d != static_cast<double>(static_cast<qlonglong>(d)))
-                notA(QStringLiteral("цілим числом"), value.toString());
+                notA(datamessages::NotAWholeNumber, value.toString());
         }
         bool ok = false;
         const qlonglong v = isText ? text.toLongLong(&ok) : value.toLongLong(&ok);
         if (!ok)
-            notA(QStringLiteral("цілим числом"), value.toString());
+            notA(datamessages::NotAWholeNumber, value.toString());
         return QByteArray::number(v);
     }
     case FieldKind::Float: {
@@ -288,7 +289,7 @@ QByteArray FieldInfo::toCell(const QVariant& value, const TextCodec& codec) cons
             t.replace(u',', u'.').remove(u' ');
             const std::optional<Money> amount = moneyFromSqlText(t);
             if (!amount)
-                notA(QStringLiteral("сумою грошей"), value.toString());
+                notA(datamessages::NotAnAmount, value.toString());
             return moneyToSqlText(*amount).toLatin1();
         }
         bool ok = false;
@@ -301,7 +302,7 @@ QByteArray FieldInfo::toCell(const QVariant& value, const TextCodec& codec) cons
             v = value.toDouble(&ok);
         }
         if (!ok)
-            notA(QStringLiteral("числом"), value.toString());
+            notA(datamessages::NotANumber, value.toString());
         return QByteArray::number(v, 'g', 15);
     }
     case FieldKind::Boolean: {
@@ -310,7 +311,7 @@ QByteArray FieldInfo::toCell(const QVariant& value, const TextCodec& codec) cons
                 return "1";
             if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 || text == u"0")
                 return "0";
-            notA(QStringLiteral("логічним значенням"), text);
+            notA(datamessages::NotABoolean, text);
         }
         return value.toBool() ? "1" : "0";
     }

@@ -1,6 +1,7 @@
 #include "data/local_filter.h"
 
 #include "data/conversion_error.h"
+#include "data/data_messages.h"
 #include "data/database_error.h"
 #include "data/row_store.h"
 
@@ -85,7 +86,7 @@ public:
 
     [[noreturn]] void fail() const
     {
-        throw DatabaseError(QStringLiteral("Помилка у виразі фільтра: %1").arg(m_text));
+        throw DatabaseError(DataText(datamessages::BadFilter).arg(m_text));
     }
 
 private:
@@ -319,7 +320,7 @@ LocalFilter::bind(const QList<FieldInfo>& fields, const TextCodec& codec,
         BoundTerm b;
         b.column = indexOf(term.field);
         if (b.column < 0)
-            throw DatabaseError(QStringLiteral("Поле \"%1\" не знайдено").arg(term.field));
+            throw DatabaseError(DataText(datamessages::NoField).arg(term.field));
         const FieldInfo& field = fields[b.column];
         b.kind = field.kind;
         b.op = term.op;
@@ -329,7 +330,7 @@ LocalFilter::bind(const QList<FieldInfo>& fields, const TextCodec& codec,
             case FieldKind::Float:
             case FieldKind::Boolean:
                 if (term.op == Operator::Like || term.op == Operator::NotLike)
-                    throw DatabaseError(QStringLiteral("Поле \"%1\" не є текстом").arg(term.field));
+                    throw DatabaseError(DataText(datamessages::NotText).arg(term.field));
                 {
                     // Compared as numbers; a boolean column reads 'True' as 1.
                     FieldInfo asNumber;

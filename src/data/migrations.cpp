@@ -1,6 +1,7 @@
 #include "data/migrations.h"
 
 #include "data/connection.h"
+#include "data/data_messages.h"
 #include "data/database_error.h"
 
 namespace mendora {
@@ -23,8 +24,7 @@ public:
     explicit SchemaUpgradeLock(Connection& connection) : m_connection(connection)
     {
         if (m_connection.queryValue("SELECT GET_LOCK('mendora.schema_upgrade', 60)") != "1")
-            throw DatabaseError(QStringLiteral(
-                "Базу даних оновлює інше робоче місце; спробуйте підключитися пізніше"));
+            throw DatabaseError(DataText(datamessages::MigrationBusy));
     }
     ~SchemaUpgradeLock()
     {
@@ -89,7 +89,7 @@ void addWhenMissing(Connection& connection, StepLog& steps, const QString& table
     if (ColumnExists(connection, table, column))
         return;
     AddColumn(connection, table, column, definition);
-    steps << QStringLiteral("Додано стовпець %1.%2").arg(table, column);
+    steps << DataText(datamessages::ColumnAdded).arg(table, column);
 }
 
 // A column that older databases spell differently: renamed when the old name is there,
@@ -99,7 +99,7 @@ void renameOrAdd(Connection& connection, StepLog& steps, const QString& table,
 {
     if (ColumnExists(connection, table, oldName)) {
         RenameColumn(connection, table, oldName, newName, definition);
-        steps << QStringLiteral("Стовпець %1.%2 перейменовано на %3").arg(table, oldName, newName);
+        steps << DataText(datamessages::ColumnRenamed).arg(table, oldName, newName);
         return;
     }
     addWhenMissing(connection, steps, table, newName, definition);
@@ -139,7 +139,7 @@ void createStockMovementsWhenMissing(Connection& connection, StepLog& steps)
                        "    KEY idsparepartname (idsparepartname, datemove),\n"
                        "    KEY idmobilerepair (idmobilerepair)\n"
                        ") ENGINE = InnoDB");
-    steps << QStringLiteral("Створено таблицю %1").arg(table);
+    steps << DataText(datamessages::TableCreated).arg(table);
 }
 
 } // namespace
@@ -224,10 +224,11 @@ QStringList RunMigrations(Connection& connection, const TMigrationProgress& prog
                    QStringLiteral("int(11) NULL AFTER `parentid`"));
     if (!ColumnExists(connection, workers, QStringLiteral("userrole"))) {
         AddColumn(connection, workers, QStringLiteral("userrole"), QStringLiteral("int(11) NULL"));
-        steps << QStringLiteral("Додано стовпець workers.userrole");
+        steps << DataText(datamessages::ColumnAdded)
+                     .arg(QStringLiteral("workers"), QStringLiteral("userrole"));
         if (ColumnExists(connection, workers, QStringLiteral("rights"))) {
             const int converted = convertRightsToRoles(connection);
-            steps << QStringLiteral("Права перетворено на ролі: користувачів %1").arg(converted);
+            steps << DataText(datamessages::RightsToRoles).arg(converted);
         }
     }
     for (const QString& table : {main, cycles}) {
@@ -242,7 +243,7 @@ QStringList RunMigrations(Connection& connection, const TMigrationProgress& prog
     // The device catalogue finds its entries by name alone (an index that older desks ignore).
     if (!IndexExists(connection, QStringLiteral("devicename"), QStringLiteral("name"))) {
         connection.execute("ALTER TABLE devicename ADD INDEX name (name)");
-        steps << QStringLiteral("Додано індекс devicename.name");
+        steps << DataText(datamessages::IndexAdded).arg(QStringLiteral("devicename.name"));
     }
     createStockMovementsWhenMissing(connection, steps);
     return steps.done;

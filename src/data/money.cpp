@@ -1,6 +1,7 @@
 #include "data/money.h"
 
 #include "data/conversion_error.h"
+#include "data/data_messages.h"
 
 #include <cmath>
 #include <QVariant>
@@ -137,7 +138,7 @@ Money moneyOf(const QVariant& value)
     text.replace(u',', u'.');
     const std::optional<Money> amount = moneyFromSqlText(text);
     if (!amount)
-        throw ConversionError(QStringLiteral("\"%1\" не є сумою грошей").arg(value.toString()));
+        throw ConversionError(DataText(datamessages::NotAnAmount).arg(value.toString()));
     return *amount;
 }
 

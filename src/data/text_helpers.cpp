@@ -1,6 +1,7 @@
 #include "data/text_helpers.h"
 
 #include "data/conversion_error.h"
+#include "data/data_messages.h"
 #include "data/field_info.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ qint64 TextToInteger(const QString& text)
     const QByteArray cell =
         integer.toCell(text.isEmpty() ? QStringLiteral(" ") : text, TextCodec());
     if (cell.isNull())
-        throw ConversionError(QStringLiteral("\"%1\" не є цілим числом").arg(text));
+        throw ConversionError(DataText(datamessages::NotAWholeNumber).arg(text));
     return cell.toLongLong();
 }
 
@@ -29,7 +30,7 @@ double TextToFloat(const QString& text)
     number.kind = FieldKind::Float;
     const QByteArray cell = number.toCell(text, TextCodec());
     if (cell.isNull())
-        throw ConversionError(QStringLiteral("\"%1\" не є числом").arg(text));
+        throw ConversionError(DataText(datamessages::NotANumber).arg(text));
     return cell.toDouble();
 }
 

@@ -1,6 +1,7 @@
 #include "data/transaction.h"
 
 #include "data/connection.h"
+#include "data/data_messages.h"
 #include "data/database_error.h"
 
 namespace mendora {
@@ -38,7 +39,7 @@ void Transaction::commit()
         return;
     if (m_connection.m_rollbackOnly) {
         m_connection.execute("ROLLBACK");
-        throw DatabaseError(QStringLiteral("Зміни скасовано: частину команди не виконано"));
+        throw DatabaseError(DataText(datamessages::PartNotDone));
     }
     m_connection.execute("COMMIT");
 }

@@ -8,6 +8,9 @@ const QList<QStringView>& ProgramMessages()
 {
     using namespace messages;
     static const QList<QStringView> all{ConnectionAttempt,
+                                        MinutesCount,
+                                        DaysCount,
+                                        ImportLineBad,
                                         ConnectedTo,
                                         NotConnected,
                                         OpeningProfile,

@@ -15,6 +15,11 @@ namespace messages {
 
 // Connection status texts of the login window, by index.
 inline constexpr QStringView ConnectionAttempt = u"Спроба з'єднання з сервером на %s";
+// Counts of minutes and days in menus and lists; "%1" is the number.
+inline constexpr QStringView MinutesCount = u"%1 хв.";
+inline constexpr QStringView DaysCount = u"%1 днів";
+inline constexpr QStringView ImportLineBad =
+    u"Рядок %1: очікується префікс із шести цифр, виробник і модель";
 inline constexpr QStringView ConnectedTo = u"З'єднанно з %s";
 inline constexpr QStringView NotConnected = u"З'єднання відсутнє";
 inline constexpr QStringView OpeningProfile = u"Відкриття профілю";

@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "data/dataset.h"
 #include "locale/locales.h"
+#include "locale/program_messages.h"
 #include "locale/text_registration.h"
 #include "orders/order_costs.h"
 #include "orders/orders_desk_data.h"
@@ -29,7 +30,7 @@ namespace {
 // The menu's items by their days.
 QString daysCaption(int days)
 {
-    return QStringLiteral("%1 днів").arg(days);
+    return Locales().TranslateMessage(messages::DaysCount).arg(days);
 }
 
 } // namespace

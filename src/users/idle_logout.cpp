@@ -1,10 +1,15 @@
 #include "users/idle_logout.h"
 
+#include "locale/locales.h"
+#include "locale/program_messages.h"
+
 namespace mendora {
 
 QString TIdleLogout::EntryCaption(int index)
 {
-    return QStringLiteral("%1 хв.").arg(Minutes.at(static_cast<std::size_t>(index)));
+    return Locales()
+        .TranslateMessage(messages::MinutesCount)
+        .arg(Minutes.at(static_cast<std::size_t>(index)));
 }
 
 TIdleLogout::TIdleLogout(QObject* parent) : QObject(parent)

@@ -225,8 +225,9 @@ QWidget* TLoginForm::buildLoginPage()
     m_autoLogout = new QCheckBox(QStringLiteral("Автовихід"), page);
     m_autoLogout->setGeometry(16, 118, 120, 21);
 
-    m_languageLabel =
-        captionLabel(QStringLiteral("Українська (Ukrainian)"), page, QRect(16, 160, 300, 21));
+    m_languageLabel = captionLabel(
+        QStringLiteral("Українська (Ukrainian)"), // untranslated: a language's own name
+        page, QRect(16, 160, 300, 21));
     m_languageLabel->setCursor(Qt::PointingHandCursor);
     m_languageLabel->installEventFilter(this);
 

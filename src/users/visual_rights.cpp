@@ -36,7 +36,7 @@ QString VisualRights(std::uint64_t userRole, const QString& hashPassword)
     if (userRole & RepairArea)
         parts << AreaLetters(userRole, u'р', u'Р');
     if ((userRole & AdministrationArea) == AdministrationArea)
-        parts << QStringLiteral("А");
+        parts << QStringLiteral("А"); // untranslated: the rights column's letter code
     return parts.join(u' ');
 }
 

@@ -4,6 +4,7 @@
 #include "catalogues/imei_part_form.h"
 #include "catalogues/jobbers_form.h"
 #include "catalogues/widgets/imei_check_mark.h"
+#include "data/data_messages.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
@@ -66,6 +67,7 @@ private Q_SLOTS:
         TLocales& locales = Locales();
         locales.SetLanguageQuiet(1058);
         RegisterProgramMessages(locales);
+        RegisterDataMessages(locales);
         RegisterOrderCommandMessages(locales);
         // Windows register their texts when they are created; create each one here as it
         // joins the program.
