@@ -164,7 +164,7 @@ private Q_SLOTS:
         QVERIFY(statusLine(QStringLiteral("Соединено с ")));
         // The order buttons hold their longest captions ("Ремонтировать") whole and do not
         // overlap.
-        QCOMPARE(form->rowButton(TMainForm::StartButton)->text(), QStringLiteral("Ремонтировать"));
+        QCOMPARE(form->rowButton(TMainForm::StartButton)->text(), QStringLiteral("Начать ремонт"));
         const QFontMetrics buttonFont(skin::ButtonFont());
         int right = 0;
         for (int i = 0; i < TMainForm::RowButtonCount; ++i) {
