@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(statusLine(QStringLiteral("З'єднанно з ")));
         locales.SetLanguage(1049);
         QVERIFY(statusLine(QStringLiteral("Соединено с ")));
-        // The order buttons hold their longest captions ("Ремонтировать") whole and do not
+        // The order buttons hold their longest captions ("Начать ремонт") whole and do not
         // overlap.
         QCOMPARE(form->rowButton(TMainForm::StartButton)->text(), QStringLiteral("Начать ремонт"));
         const QFontMetrics buttonFont(skin::ButtonFont());
