@@ -36,6 +36,9 @@ inline constexpr QStringView PartNotDone = u"Зміни скасовано: ча
 inline constexpr QStringView StartingServer = u"Запуск сервера бази даних…";
 inline constexpr QStringView CreatingDatabase = u"Створення бази даних…";
 inline constexpr QStringView LoadingInitialData = u"Завантаження початкових даних…";
+inline constexpr QStringView PasswordHashFailed = u"Не вдалося захистити пароль; пароль не змінено";
+// Any other exception that ends a command; "%1" is what it says.
+inline constexpr QStringView InternalError = u"Внутрішня помилка програми; команду перервано: %1";
 
 } // namespace datamessages
 

@@ -86,7 +86,7 @@ bool OfferAdministratorPassword(Connection& connection, const TDBUser& user,
     const quint64 changed = connection.execute(
         "UPDATE workers SET strongpasswordhash = :strong, hashpassword = :marker"
         " WHERE id = :id AND hashpassword <=> :oldHash AND strongpasswordhash <=> :oldStrong",
-        {{"strong", StrongPasswordHash(*first)},
+        {{"strong", PasswordHashToStore(*first)},
          {"marker", StrongHashOnly.toString()},
          {"id", userId(user)},
          {"oldHash", empty->hashPassword},

@@ -1,6 +1,8 @@
 #include "users/password_change.h"
 
 #include "data/connection.h"
+#include "data/data_messages.h"
+#include "data/database_error.h"
 #include "data/dataset.h"
 #include "data/string_hash.h"
 
@@ -16,7 +18,28 @@ bool sodiumReady()
     return ready;
 }
 
+PasswordHasher& currentHasher()
+{
+    static PasswordHasher hasher = &StrongPasswordHash;
+    return hasher;
+}
+
 } // namespace
+
+QString PasswordHashToStore(const QString& password)
+{
+    const QString hash = currentHasher()(password);
+    if (hash.isEmpty())
+        throw DatabaseError(DataText(datamessages::PasswordHashFailed));
+    return hash;
+}
+
+PasswordHasher SetPasswordHasher(PasswordHasher hasher)
+{
+    PasswordHasher previous = currentHasher();
+    currentHasher() = hasher;
+    return previous;
+}
 
 bool PasswordIsSet(const QString& hashPassword)
 {
@@ -62,7 +85,7 @@ TPasswordMatch MatchPassword(const QString& hashPassword, const QString& strongH
 bool UpgradePasswordHash(Connection& connection, qint64 userId, const QString& oldHash,
                          const QString& password)
 {
-    const QString strong = StrongPasswordHash(password);
+    const QString strong = currentHasher()(password);
     if (strong.isEmpty())
         return false;
     return connection.execute(
@@ -75,15 +98,31 @@ bool UpgradePasswordHash(Connection& connection, qint64 userId, const QString& o
                 {"old", oldHash}}) > 0;
 }
 
-void WritePassword(Dataset& workers, const QString& password)
+namespace {
+
+// Puts a password's hashes into the current row: the strong hash made beforehand, or, for a
+// database without its column, the old hash alone.
+void putHashes(Dataset& workers, const QString& password, const QString& strong)
 {
-    const QString strongColumn = StrongHashColumn.toString();
-    if (!workers.hasField(strongColumn)) {
+    if (strong.isEmpty()) {
         workers.setValue(QStringLiteral("hashpassword"), PasswordHash(password));
         return;
     }
-    workers.setValue(strongColumn, StrongPasswordHash(password));
+    workers.setValue(StrongHashColumn.toString(), strong);
     workers.setValue(QStringLiteral("hashpassword"), StrongHashOnly.toString());
+}
+
+QString strongHashFor(const Dataset& workers, const QString& password)
+{
+    return workers.hasField(StrongHashColumn.toString()) ? PasswordHashToStore(password)
+                                                         : QString();
+}
+
+} // namespace
+
+void WritePassword(Dataset& workers, const QString& password)
+{
+    putHashes(workers, password, strongHashFor(workers, password));
 }
 
 void SetUserPassword(Dataset& workers, const QString& password)
@@ -91,8 +130,10 @@ void SetUserPassword(Dataset& workers, const QString& password)
     // With no user in the list there is nobody to set a password for (editing would add one).
     if (!workers.isEditing() && workers.isEmpty())
         return;
+    // The hash first: when it cannot be made, the row is not even put in edit.
+    const QString strong = strongHashFor(workers, password);
     workers.edit();
-    WritePassword(workers, password);
+    putHashes(workers, password, strong);
     workers.post();
 }
 

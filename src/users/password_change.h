@@ -22,6 +22,13 @@ bool PasswordIsSet(const QString& hashPassword);
 // The argon2id hash (libsodium's string form, with its own salt and limits) of the upper-cased
 // password: passwords compare without regard to case, as they always have.
 QString StrongPasswordHash(const QString& password);
+// The hash function the writes below use (StrongPasswordHash unless a test replaces it to
+// make it fail); returns the previous one.
+using PasswordHasher = QString (*)(const QString& password);
+PasswordHasher SetPasswordHasher(PasswordHasher hasher);
+// The strong hash of a password about to be stored; a hash that cannot be made is a
+// DatabaseError, never an empty hash that would lock the user out.
+QString PasswordHashToStore(const QString& password);
 // True when the strong hash stands for the password; an empty or malformed hash matches none.
 bool StrongPasswordMatches(const QString& strongHash, const QString& password);
 
@@ -48,8 +55,9 @@ bool UpgradePasswordHash(Connection& connection, qint64 userId, const QString& o
                          const QString& password);
 
 // Puts the hashes of `password` into the current row of `workers` (which must be in edit or
-// insert): the strong hash, and the marker in `hashpassword`. A dataset without the strong
-// hash column (a database not brought up to date) gets the old hash alone.
+// insert): the strong hash, and the marker in `hashpassword`. When no hash can be made, a
+// DatabaseError says so and nothing is changed (the old password stays). A dataset without the
+// strong hash column (a database not brought up to date) gets the old hash alone.
 void WritePassword(Dataset& workers, const QString& password);
 
 // Stores the hashes of `password` for the current row of `workers` and posts it at once.

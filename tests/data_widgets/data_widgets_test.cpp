@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextCursor>
+#include <stdexcept>
 
 using namespace mendora;
 
@@ -46,6 +47,10 @@ public:
             throw DatabaseError(QStringLiteral("Table 'x' doesn't exist"));
         if (e->type() == QEvent::Type(QEvent::User + 1))
             throw ConversionError(QStringLiteral("\"abc\" не є цілим числом"));
+        if (e->type() == QEvent::Type(QEvent::User + 2))
+            throw std::runtime_error("vector::at");
+        if (e->type() == QEvent::Type(QEvent::User + 3))
+            throw 42;
         return QObject::event(e);
     }
 };
@@ -79,8 +84,17 @@ private Q_SLOTS:
         QEvent second(QEvent::Type(QEvent::User + 1));
         QCoreApplication::sendEvent(&thrower, &first);
         QCoreApplication::sendEvent(&thrower, &second);
-        QCOMPARE(app->errors, QStringList({QStringLiteral("Table 'x' doesn't exist"),
-                                           QStringLiteral("\"abc\" не є цілим числом")}));
+        // Any other exception is shown too, and the program goes on.
+        QEvent third(QEvent::Type(QEvent::User + 2));
+        QEvent fourth(QEvent::Type(QEvent::User + 3));
+        QCoreApplication::sendEvent(&thrower, &third);
+        QCoreApplication::sendEvent(&thrower, &fourth);
+        QCOMPARE(app->errors,
+                 QStringList({QStringLiteral("Table 'x' doesn't exist"),
+                              QStringLiteral("\"abc\" не є цілим числом"),
+                              QStringLiteral("Внутрішня помилка програми; команду перервано: "
+                                             "vector::at"),
+                              QStringLiteral("Внутрішня помилка програми; команду перервано: ")}));
     }
 
     void ctrlDeleteNeedsTheAdministratorAndAConfirmation()

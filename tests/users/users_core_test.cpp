@@ -1,4 +1,5 @@
 #include "data/connection.h"
+#include "data/database_error.h"
 #include "data/dataset.h"
 #include "support/test_server.h"
 #include "users/access_matrix.h"
@@ -202,6 +203,26 @@ TEST(PasswordChange, AUserAddedWithoutAPasswordCannotLogInUntilOneIsSet)
     SetUserPassword(workers, "Secret");
     EXPECT_TRUE(PasswordIsSet(workers.value(QStringLiteral("hashpassword")).toString()));
     EXPECT_EQ(CheckLogin(c, "new", "SECRET").Outcome, TLoginOutcome::LoggedIn);
+}
+
+// A hash that cannot be made is said, and the old password stays.
+TEST(PasswordChange, AHashThatCannotBeMadeKeepsTheOldPassword)
+{
+    test::ScratchDatabase db(false);
+    Connection& c = db.connection();
+    c.execute("INSERT INTO workers (name, login, hashpassword, rights, userrole, active) VALUES "
+              "('Clerk', 'clerk', '5461', 0, 65537, 1)");
+    Dataset workers(c);
+    workers.setTable(QStringLiteral("workers"));
+    workers.open();
+    ASSERT_TRUE(workers.locate(QStringLiteral("login"), QStringLiteral("clerk")));
+    const PasswordHasher kept = SetPasswordHasher([](const QString&) { return QString(); });
+    EXPECT_THROW(SetUserPassword(workers, "new"), DatabaseError);
+    SetPasswordHasher(kept);
+    EXPECT_EQ(workers.state(), DatasetState::Browse);
+    EXPECT_EQ(c.queryValue("SELECT CONCAT(hashpassword, '|', COALESCE(strongpasswordhash, '')) "
+                           "FROM workers"),
+              "5461|");
 }
 
 TEST(AccessMatrix, ClicksArePostedToTheRowAndLoadBack)
