@@ -73,8 +73,15 @@ void TImeiPartForm::LookUpAndShow(Connection& connection, const QString& imei,
                                   const QWidget* button, Dataset* dataset, const QString& field,
                                   QWidget* box)
 {
-    setMatches(FindImeiMatches(connection, imei));
+    const QList<ImeiMatch> found = FindImeiMatches(connection, imei);
+    setMatches(found);
     SetTarget(dataset, field, box);
+    // One model is the order's at once, as when the IMEI is typed; it is posted with the order.
+    if (found.size() == 1 && dataset && dataset->isOpen()) {
+        if (!dataset->isEditing())
+            dataset->edit();
+        dataset->setValue(field, found.first().deviceName());
+    }
     ShowUnder(button);
 }
 

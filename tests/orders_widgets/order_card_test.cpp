@@ -443,21 +443,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("imei");
         QTest::addColumn<QString>("shownModel");
         QTest::addColumn<int>("listed");
+        // What the IMEI button leaves: one model of the prefix is written, as typing does.
+        QTest::addColumn<QString>("afterButton");
         QTest::newRow("one model") << ""
                                    << "351111000000001"
-                                   << "Nokia 6350" << 0;
+                                   << "Nokia 6350" << 0 << "Nokia 6350";
         QTest::newRow("six digits") << ""
                                     << "351111"
-                                    << "Nokia 6350" << 0;
+                                    << "Nokia 6350" << 0 << "Nokia 6350";
         QTest::newRow("several models") << ""
                                         << "352222000000002"
-                                        << "" << 2;
+                                        << "" << 2 << "";
         QTest::newRow("a model already") << "Apple X"
                                          << "351111000000001"
-                                         << "Apple X" << 0;
+                                         << "Apple X" << 0 << "Nokia 6350";
         QTest::newRow("a letter") << ""
                                   << "35111A000000001"
-                                  << "" << 0;
+                                  << "" << 0 << "";
     }
 
     void theImeiIdentifiesTheModel()
@@ -466,6 +468,7 @@ private Q_SLOTS:
         QFETCH(QString, imei);
         QFETCH(QString, shownModel);
         QFETCH(int, listed);
+        QFETCH(QString, afterButton);
         Connection& c = db->connection();
         c.execute("INSERT INTO mobilecategorys (Id, Name) VALUES (1, 'Nokia'), (2, 'Sony')");
         c.execute("INSERT INTO mobilenames (id, pid, name) VALUES (1, 1, '6350'), (2, 1, '6300'), "
@@ -489,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(list->isVisible());
         list->close();
         form->SelectTab(TMainForm::ListTab);
-        QCOMPARE(orders().text(QStringLiteral("devicename")), shownModel);
+        QCOMPARE(orders().text(QStringLiteral("devicename")), afterButton);
     }
 
     // The add button puts a typed device into the catalogue and says so; a device that is
