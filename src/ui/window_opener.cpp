@@ -1,5 +1,8 @@
 #include "ui/window_opener.h"
 
+#include "settings/screen_fit.h"
+#include "ui/drop_down_placement.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -51,6 +54,11 @@ QWidget* WindowOpener::open(const QString& name)
         window->move(place.topLeft());
         entry.placed = true;
     }
+    // Wherever it was left or grown, it opens whole on the screen under it.
+    const QRect fitted =
+        ClampToWorkArea(window->geometry(), WorkAreaAt(window->geometry().center()));
+    if (fitted != window->geometry())
+        window->setGeometry(fitted);
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,3 +1,4 @@
+#include "settings/screen_fit.h"
 #include "ui/window_snapping.h"
 
 #include <gtest/gtest.h>
@@ -112,3 +113,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WindowsCase>& info) { return info.param.name; });
 
 } // namespace
+
+// A stored or computed place is brought whole onto the work area; a window larger than it is
+// shrunk to it.
+TEST(ClampToWorkArea, BringsTheWholeWindowOntoTheWorkArea)
+{
+    const QRect area(0, 0, 1280, 984);
+    const struct
+    {
+        const char* name;
+        QRect window;
+        QRect expected;
+    } cases[] = {
+        {"inside stays", {100, 100, 400, 300}, {100, 100, 400, 300}},
+        {"title above the screen", {200, -160, 600, 1000}, {200, 0, 600, 984}},
+        {"off the right and bottom", {1100, 900, 400, 300}, {880, 684, 400, 300}},
+        {"wider and taller", {-50, -50, 2000, 1500}, {0, 0, 1280, 984}},
+        {"left of the screen", {-300, 10, 400, 300}, {0, 10, 400, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClampToWorkArea(c.window, area), c.expected) << c.name;
+    EXPECT_EQ(ClampToWorkArea({5, 5, 10, 10}, QRect()), QRect(5, 5, 10, 10));
+}
