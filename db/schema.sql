@@ -50,7 +50,8 @@ CREATE TABLE maindatabase (
     KEY statemain (statemain, daterec),
     KEY daterec (daterec),
     KEY imei (imei),
-    KEY client (client(32))
+    KEY client (client(32)),
+    KEY idfaults (idfaults)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;
 
 CREATE TABLE mobilefaults (
@@ -74,7 +75,8 @@ CREATE TABLE mobilefaults (
     dateterm       DATE NULL,
     timeterm       TIME NULL,
     PRIMARY KEY (id),
-    KEY idmobilerepair (idmobilerepair)
+    KEY idmobilerepair (idmobilerepair),
+    KEY dateissue (dateissue)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;
 
 CREATE TABLE mobileworks (
@@ -89,7 +91,8 @@ CREATE TABLE mobileworks (
     guarantytherm  INT NULL,
     PRIMARY KEY (id),
     KEY idmobilefaults (idmobilefaults),
-    KEY idjobber (idjobber, daterepair)
+    KEY idjobber (idjobber, daterepair),
+    KEY jobberfaults (idjobber, idmobilefaults, costworks)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;
 
 CREATE TABLE mobilespareparts (
@@ -103,7 +106,8 @@ CREATE TABLE mobilespareparts (
     costtotal       DECIMAL(12, 2) NULL,
     PRIMARY KEY (id),
     KEY idmobilefaults (idmobilefaults),
-    KEY idsparepartname (idsparepartname)
+    KEY idsparepartname (idsparepartname),
+    KEY jobberinstall (idjobber, dateinstall)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;
 
 CREATE TABLE workers (
@@ -234,3 +238,28 @@ CREATE TABLE stockmovements (
     KEY idsparepartname (idsparepartname, datemove),
     KEY idmobilerepair (idmobilerepair)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;
+
+-- The messages sent to clients by SMS: for which order, when, to which number, the text,
+-- whether the operator's portal confirmed it (1) or why not, the balance after sending and
+-- who sent it. Older desks do not know it and leave it alone.
+CREATE TABLE smslog (
+    id             INT NOT NULL AUTO_INCREMENT,
+    idmaindatabase INT NULL,
+    datesent       DATETIME NULL,
+    phone          VARCHAR(255) NULL,
+    message        TEXT NULL,
+    result         INT NULL,
+    failure        VARCHAR(255) NULL,
+    balanceafter   DECIMAL(12, 2) NULL,
+    idjobber       INT NULL,
+    PRIMARY KEY (id),
+    KEY idmaindatabase (idmaindatabase, datesent)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_uca1400_as_ci;
+
+-- One row per committed command of the program: a desk whose connection broke during the
+-- commit looks its token up after reconnecting to learn whether the command was done.
+CREATE TABLE commandtokens (
+    token    CHAR(32) NOT NULL,
+    datedone DATETIME NULL,
+    PRIMARY KEY (token)
+) ENGINE = InnoDB DEFAULT CHARSET = ascii;

@@ -4,10 +4,15 @@
 #include "data/database_error.h"
 #include "data/embedded_server.h"
 #include "data/initial_database.h"
+#include "data/program_account.h"
 #include "settings/secret_store.h"
 #include "settings/settings_store.h"
+#include "setup/shop_network.h"
 #include "setup/wizard_texts.h"
 
+#include <algorithm>
+#include <grp.h>
+#include <pwd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +20,8 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mendora::setup {
@@ -59,7 +66,7 @@ private:
         if (m_status)
             m_status(status);
     }
-    [[noreturn]] void fail(int entry, const QString& a, const QString& b = {},
+    [[noreturn]] void fail(int entry, const QString& a = {}, const QString& b = {},
                            const QString& c = {}) const
     {
         QString reason = text(entry);
@@ -90,9 +97,9 @@ private:
             fail(message::CannotCopy, from, to, file.errorString());
     }
 
-    // Copies a folder's files into another, overwriting and creating folders; `skip` names a
-    // subfolder (relative) that is left out.
-    void copyFolder(const QString& from, const QString& to, const QString& skip = {}) const
+    // Copies a folder's files into another, overwriting and creating folders; `skip` names
+    // subfolders (relative) that are left out.
+    void copyFolder(const QString& from, const QString& to, const QStringList& skip = {}) const
     {
         makeFolder(to);
         const QDir base(from);
@@ -101,7 +108,9 @@ private:
         while (files.hasNext()) {
             const QString file = files.next();
             const QString relative = base.relativeFilePath(file);
-            if (!skip.isEmpty() && relative.startsWith(skip + u'/'))
+            if (std::any_of(skip.begin(), skip.end(), [&](const QString& folder) {
+                    return relative.startsWith(folder + u'/');
+                }))
                 continue;
             // The shop's company details stay when the wizard runs again over an installation.
             if (relative == QStringLiteral("bin/Mendora.ini") &&
@@ -129,24 +138,28 @@ private:
         const QString programFile = source(QStringLiteral("bin/mendora"));
         if (!QFileInfo(programFile).isFile())
             fail(message::MissingFromMedium, programFile);
-        // Everything but the templates of every language, which follow for the chosen one.
+        // Everything but the templates, which follow in the chosen language.
         copyFolder(m_in.sourceFolder, m_in.programFolder,
-                   QStringLiteral("share/mendora/Templates"));
+                   {QStringLiteral("share/mendora/Templates"), QStringLiteral("bin/Templates")});
 
+        // The company file beside the program, from the medium's example; the shop's own
+        // details stay when the wizard runs again over an installation.
         const QString companyFile = program(QStringLiteral("bin/Mendora.ini"));
+        const QString example = source(QStringLiteral("share/mendora/Mendora.ini"));
+        if (!QFileInfo::exists(companyFile) && QFileInfo(example).isFile())
+            copyFile(example, companyFile);
         if (!WriteIniValue(companyFile, QStringLiteral("Settings"), QStringLiteral("LocaleID"),
                            m_in.localeId))
             fail(message::CannotWrite, companyFile, QStringLiteral("write error"));
 
-        SettingsStore store(m_in.places.settingsFile, SecretStore(m_in.places.secretKeyFile));
-        store.writeInteger(QStringLiteral("User"), QStringLiteral("LCID"), LcidOf(m_in.localeId));
-        if (!store.sync())
-            fail(message::CannotWrite, store.filePath(), store.lastWriteProblem().toString());
+        writeSettings([&](SettingsStore& store, bool) {
+            store.writeInteger(QStringLiteral("User"), QStringLiteral("LCID"),
+                               LcidOf(m_in.localeId));
+        });
+        if (!m_in.server && !m_in.serverAddress.isEmpty())
+            connectToShopServer();
 
-        const QString templates =
-            source(QStringLiteral("share/mendora/Templates/") + m_in.localeId);
-        if (QFileInfo(templates).isDir())
-            copyFolder(templates, program(QStringLiteral("bin/Templates")));
+        installTemplates();
 
         say(text(message::CreatingShortcuts));
         const QString icon = program(QStringLiteral("share/mendora/mendora.svg"));
@@ -174,9 +187,35 @@ private:
                       readable);
     }
 
+    // The document templates of the chosen language; the step fails unless all four are there.
+    void installTemplates() const
+    {
+        const QString templates =
+            source(QStringLiteral("share/mendora/Templates/") + m_in.localeId);
+        if (!QFileInfo(templates).isDir())
+            fail(message::MissingFromMedium, templates);
+        copyFolder(templates, program(QStringLiteral("bin/Templates")));
+        for (int number = 1; number <= 4; ++number) {
+            const QString name = QStringLiteral("bin/Templates/document_%1.html")
+                                     .arg(number, 2, 10, QLatin1Char('0'));
+            if (!QFileInfo(program(name)).isFile())
+                fail(message::MissingFromMedium,
+                     source(QStringLiteral("share/mendora/Templates/%1/%2")
+                                .arg(m_in.localeId, QFileInfo(name).fileName())));
+        }
+    }
+
     void installServer()
     {
         ServerInstallation found = DetectServer(whereForPrivate());
+        if (m_in.sharedServer && !m_in.places.serverFromPackages)
+            fail(message::SharedNeedsRoot);
+        if (found.kind == ServerInstallation::System && !m_in.places.serverFromPackages) {
+            // Only root administers the system's server: this user gets a private one.
+            say(text(message::UsingPrivateServer).arg(m_in.serverFolder));
+            placeOnPrivateInstance(m_in.serverFolder);
+            return;
+        }
         if (!found.installed()) {
             say(text(message::InstallingServer));
             if (m_in.places.serverFromPackages) {
@@ -265,6 +304,17 @@ private:
         }
     }
 
+    static bool logsIn(const ConnectionParams& account)
+    {
+        try {
+            Connection connection;
+            connection.open(account);
+            return true;
+        } catch (const DatabaseError&) {
+            return false;
+        }
+    }
+
     void placeOnPrivateInstance(const QString& folder)
     {
         SettingsStore store(m_in.places.settingsFile, SecretStore(m_in.places.secretKeyFile));
@@ -285,50 +335,239 @@ private:
             fail(message::CannotWrite, store.filePath(), store.lastWriteProblem().toString());
     }
 
-    void placeOnSystemServer(const ServerInstallation& found)
+    void openAdministrator(const ServerInstallation& found, Connection& connection) const
     {
         ConnectionParams admin;
         admin.socket = found.socket;
         admin.user = CurrentSystemUser();
         admin.database.clear();
-        Connection connection;
-        try {
-            connection.open(admin);
-        } catch (const DatabaseError& error) {
-            fail(message::ServerNotReachable, error.message());
-        }
-        const QString password = GeneratePassword();
-        quint16 port = 3306;
-        try {
-            placeDatabase(connection);
-            port = connection.queryValue("SELECT @@port").toUShort();
-            // The program's own account, never the server's administrator.
-            for (const char* host : {"localhost", "127.0.0.1"}) {
-                const QByteArray name = "'mendora'@'" + QByteArray(host) + "'";
-                connection.execute(QString::fromLatin1("CREATE OR REPLACE USER " + name +
-                                                       " IDENTIFIED BY :password"),
-                                   {{QStringLiteral("password"), password}});
-                connection.execute("GRANT ALL PRIVILEGES ON `servicecenter`.* TO " + name);
+        // A server that was just restarted takes a moment to answer.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                connection.open(admin);
+                return;
+            } catch (const DatabaseError& error) {
+                if (attempt >= (m_in.sharedServer ? 300 : 0))
+                    fail(message::ServerNotReachable, error.message());
+                QThread::msleep(100);
             }
+        }
+    }
+
+    // The settings that hold the program's connection: for every user of the computer when
+    // installing as root, the user's own otherwise.
+    bool sharedSettings() const { return !m_in.places.sharedSettingsFile.isEmpty(); }
+
+    SettingsStore readableSettings() const
+    {
+        return SettingsStore(m_in.places.settingsFile, SecretStore(m_in.places.secretKeyFile),
+                             m_in.places.sharedSettingsFile);
+    }
+
+    // Writes values into the settings of the program: the user's own, or as root the shared
+    // file, which only root and the desks' group may read (it holds the account's password).
+    void writeSettings(const std::function<void(SettingsStore&, bool shared)>& fill) const
+    {
+        if (!sharedSettings()) {
+            SettingsStore store(m_in.places.settingsFile, SecretStore(m_in.places.secretKeyFile));
+            fill(store, false);
+            if (!store.sync())
+                fail(message::CannotWrite, store.filePath(), store.lastWriteProblem().toString());
+            return;
+        }
+        const QString path = m_in.places.sharedSettingsFile;
+        makeFolder(QFileInfo(path).absolutePath());
+        const group* desks = nullptr;
+        if (!m_in.places.sharedSettingsGroup.isEmpty()) {
+            const QByteArray name = m_in.places.sharedSettingsGroup.toLocal8Bit();
+            if (!::getgrnam(name.constData()))
+                runCommand({QStringLiteral("groupadd"), QStringLiteral("--system"),
+                            m_in.places.sharedSettingsGroup},
+                           message::CannotWrite);
+            desks = ::getgrnam(name.constData());
+            // The user who ran the wizard through sudo works at this desk too.
+            const QString invoker = qEnvironmentVariable("SUDO_USER");
+            if (desks && !invoker.isEmpty() && invoker != QStringLiteral("root") &&
+                ::getpwnam(invoker.toLocal8Bit().constData()))
+                runCommand({QStringLiteral("usermod"), QStringLiteral("-aG"),
+                            m_in.places.sharedSettingsGroup, invoker},
+                           message::CannotWrite);
+        }
+        // Never readable by others, not even while it is written.
+        const mode_t previous = ::umask(027);
+        bool written = false;
+        QString problem;
+        {
+            SettingsStore store(path, SecretStore(m_in.places.secretKeyFile));
+            fill(store, true);
+            written = store.sync();
+            problem = store.lastWriteProblem().toString();
+        }
+        ::umask(previous);
+        if (!written)
+            fail(message::CannotWrite, path, problem);
+        if ((desks &&
+             ::chown(QFile::encodeName(path).constData(), ::geteuid(), desks->gr_gid) != 0) ||
+            !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadGroup))
+            fail(message::CannotWrite, path, QStringLiteral("permissions"));
+    }
+
+    void writeConnection(const ConnectionParams& account, const QString& caFile) const
+    {
+        writeSettings([&](SettingsStore& store, bool shared) {
+            const QString section = QStringLiteral("Connection");
+            store.writeText(section, QStringLiteral("Host"), account.host);
+            store.writeText(section, QStringLiteral("Port"), QString::number(account.port));
+            store.writeText(section, QStringLiteral("Database"), account.database);
+            store.writeText(section, QStringLiteral("User"), account.user);
+            store.writeText(section, QStringLiteral("TlsCaFile"), caFile);
+            if (account.password.isEmpty())
+                return;
+            // Every user opens the shared file with their own key: it cannot hold a value
+            // protected with root's. The file itself is closed to others.
+            if (shared)
+                store.writeText(section, QStringLiteral("Password"), account.password);
+            else if (!store.writeSecret(section, QStringLiteral("Password"), account.password))
+                fail(message::CannotWrite, store.secrets().keyFilePath(), QStringLiteral("no key"));
+        });
+    }
+
+    // The program's account of a system server, made once: an existing one is kept when it
+    // logs in with the stored password, and given a new password only when that is asked.
+    // Returns the account's password.
+    QString ensureAccount(Connection& admin, const QList<ProgramAccount::Host>& hosts,
+                          const ConnectionParams& local) const
+    {
+        bool exists = false;
+        for (const ProgramAccount::Host& host : ProgramAccount::loopbackHosts())
+            exists = exists || ProgramAccount::exists(admin, host.pattern);
+        if (!exists || m_in.resetServerAccount) {
+            const QString password = GeneratePassword();
+            ProgramAccount::create(admin, hosts, password);
+            return password;
+        }
+        const SettingsStore stored = readableSettings();
+        ConnectionParams account = local;
+        if (stored.readText(QStringLiteral("Connection"), QStringLiteral("User"), QString()) ==
+            ProgramAccount::Name)
+            account.password =
+                stored.readSecret(QStringLiteral("Connection"), QStringLiteral("Password"), {});
+        if (account.password.isEmpty() || !logsIn(account))
+            fail(message::AccountPasswordUnknown, ProgramAccount::Name);
+        QList<ProgramAccount::Host> missing;
+        for (const ProgramAccount::Host& host : hosts)
+            if (!ProgramAccount::exists(admin, host.pattern))
+                missing << host;
+        ProgramAccount::create(admin, missing, account.password);
+        return account.password;
+    }
+
+    // Makes the server listen on the shop's network with TLS required; returns the authority
+    // of its certificate.
+    QString serveTheNetwork(const ServerInstallation& found, const QString& address)
+    {
+        if (m_in.places.certificateFolder.isEmpty() || found.optionFolder.isEmpty() ||
+            !m_in.places.restartServer)
+            fail(message::SharedNeedsRoot);
+        say(text(message::MakingCertificate));
+        const ServerCertificates files{m_in.places.certificateFolder};
+        const QString failure = MakeServerCertificates(files, address, found.serverGroup);
+        if (!failure.isEmpty())
+            fail(message::CannotWrite, files.folder, failure);
+        writeFile(joined(found.optionFolder, QStringLiteral("90-mendora.cnf")),
+                  NetworkServerOptions(address, files).toUtf8(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ReadOther);
+        const QString restarted = m_in.places.restartServer();
+        if (!restarted.isEmpty())
+            fail(message::CannotStartServer, restarted);
+        return files.caFile();
+    }
+
+    void placeOnSystemServer(const ServerInstallation& found)
+    {
+        QString address;
+        QList<ProgramAccount::Host> hosts = ProgramAccount::loopbackHosts();
+        if (m_in.sharedServer) {
+            address = m_in.serverAddress.isEmpty() ? MachineAddress() : m_in.serverAddress;
+            const QString network =
+                m_in.deskNetwork.isEmpty() ? ProposedDeskNetwork(address) : m_in.deskNetwork;
+            if (address.isEmpty() || !ProgramAccount::isValidHostPattern(network))
+                fail(message::BadDeskNetwork, network.isEmpty() ? address : network);
+            hosts << ProgramAccount::Host{network, true};
+        }
+        QString caFile;
+        if (m_in.sharedServer)
+            caFile = serveTheNetwork(found, address);
+        Connection admin;
+        openAdministrator(found, admin);
+        ConnectionParams account;
+        account.host = QStringLiteral("127.0.0.1");
+        account.user = ProgramAccount::Name;
+        account.database = kDatabase;
+        account.tlsCaFile = caFile;
+        try {
+            placeDatabase(admin);
+            account.port = admin.queryValue("SELECT @@port").toUShort();
+            account.password = ensureAccount(admin, hosts, account);
         } catch (const DatabaseError& error) {
             fail(message::CannotCreateDatabase, error.message());
         }
-        ConnectionParams account;
-        account.host = QStringLiteral("127.0.0.1");
-        account.port = port;
-        account.user = kAccount;
-        account.password = password;
-        account.database = kDatabase;
         checkAccount(account);
+        writeConnection(account, caFile);
+        if (m_in.sharedServer)
+            tellTheDesks(address, account.port, caFile);
+    }
 
-        SettingsStore store(m_in.places.settingsFile, SecretStore(m_in.places.secretKeyFile));
-        const QString section = QStringLiteral("Connection");
-        store.writeText(section, QStringLiteral("Host"), account.host);
-        store.writeText(section, QStringLiteral("Port"), QString::number(port));
-        store.writeText(section, QStringLiteral("Database"), kDatabase);
-        store.writeText(section, QStringLiteral("User"), kAccount);
-        if (!store.writeSecret(section, QStringLiteral("Password"), password) || !store.sync())
-            fail(message::CannotWrite, store.filePath(), store.lastWriteProblem().toString());
+    // The desks find the server announced on the network, and their installation finds the
+    // authority of its certificate on the medium.
+    void tellTheDesks(const QString& address, quint16 port, const QString& caFile) const
+    {
+        const QString announcements = m_in.places.announcementFolder;
+        if (!announcements.isEmpty() && QFileInfo(announcements).isDir())
+            writeFile(joined(announcements, QStringLiteral("mendora.service")),
+                      AnnouncementText(port).toUtf8(),
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther);
+        if (!m_in.sourceFolder.isEmpty()) {
+            const QString onMedium = joined(QFileInfo(m_in.sourceFolder).absolutePath(),
+                                            QStringLiteral("mendora-ca.pem"));
+            QFile::remove(onMedium);
+            QFile::copy(caFile, onMedium); // a medium that cannot be written is not a failure
+        }
+        say(text(message::DesksConnect)
+                .arg(port == 3306 ? address : address + u':' + QString::number(port),
+                     sharedSettings() ? m_in.places.sharedSettingsFile : m_in.places.settingsFile));
+    }
+
+    // A desk of the shop: the connection to the shop's server, verified with its authority.
+    void connectToShopServer()
+    {
+        ConnectionParams account;
+        if (!SplitServerAddress(m_in.serverAddress, account.host, account.port))
+            fail(message::BadDeskNetwork, m_in.serverAddress);
+        QString authority = m_in.serverCaFile;
+        if (authority.isEmpty())
+            authority = joined(QFileInfo(m_in.sourceFolder).absolutePath(),
+                               QStringLiteral("mendora-ca.pem"));
+        if (!QFileInfo(authority).isFile())
+            fail(message::MissingFromMedium, authority);
+        const QString settingsFolder =
+            QFileInfo(sharedSettings() ? m_in.places.sharedSettingsFile : m_in.places.settingsFile)
+                .absolutePath();
+        const QString caFile = joined(settingsFolder, QStringLiteral("server-ca.pem"));
+        if (QFileInfo(authority).absoluteFilePath() != QFileInfo(caFile).absoluteFilePath())
+            copyFile(authority, caFile);
+        QFile::setPermissions(caFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        account.user = ProgramAccount::Name;
+        account.database = kDatabase;
+        account.password = m_in.serverPassword;
+        account.tlsCaFile = caFile;
+        if (!account.password.isEmpty())
+            checkAccount(account);
+        writeConnection(account, caFile);
     }
 
     const InstallationInputs& m_in;
@@ -369,7 +608,8 @@ ServerInstallation DetectServer(const ServerLocations& where)
 {
     ServerInstallation found;
     if (!where.privateInstance.isEmpty() &&
-        QFileInfo(QDir(where.privateInstance).filePath(QStringLiteral("data/mysql"))).isDir()) {
+        (EmbeddedServer::isServerFolder(where.privateInstance) ||
+         QFileInfo(QDir(where.privateInstance).filePath(QStringLiteral("data/mysql"))).isDir())) {
         found.kind = ServerInstallation::Private;
         found.folder = QDir::cleanPath(where.privateInstance);
         return found;
@@ -384,9 +624,15 @@ ServerInstallation DetectServer(const ServerLocations& where)
     found.kind = ServerInstallation::System;
     // The parent of the folder holding the program: /usr/sbin/mariadbd gives /usr.
     found.folder = QFileInfo(QFileInfo(serverProgram).absolutePath()).absolutePath();
-    found.socket = ServerOption(ServiceOptionFiles(where), QStringLiteral("socket"));
+    const QStringList optionFiles = ServiceOptionFiles(where);
+    found.socket = ServerOption(optionFiles, QStringLiteral("socket"));
     if (found.socket.isEmpty())
         found.socket = QStringLiteral("/run/mysqld/mysqld.sock");
+    const QStringList folders = IncludedOptionFolders(optionFiles);
+    if (!folders.isEmpty())
+        found.optionFolder = folders.last();
+    const QString user = ServerOption(optionFiles, QStringLiteral("user"));
+    found.serverGroup = user.isEmpty() ? QStringLiteral("mysql") : user;
     return found;
 }
 
@@ -398,6 +644,21 @@ InstallationPlaces InstallationPlaces::forThisUser()
     places.serverFromPackages = geteuid() == 0;
     places.serverLocations = ServerLocations::system(QString());
     if (places.serverFromPackages) {
+        places.sharedSettingsFile = SettingsStore::defaultSharedFilePath();
+        places.sharedSettingsGroup = QStringLiteral("mendora");
+        places.certificateFolder = QStringLiteral("/etc/mendora/tls");
+        places.announcementFolder = QStringLiteral("/etc/avahi/services");
+        places.restartServer = [] {
+            const QString systemctl = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
+            if (systemctl.isEmpty() || !QDir(QStringLiteral("/run/systemd/system")).exists())
+                return QStringLiteral("no service manager (systemd)");
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(systemctl, {QStringLiteral("restart"), QStringLiteral("mariadb")});
+            if (!process.waitForFinished(180000) || process.exitCode() != 0)
+                return QString::fromLocal8Bit(process.readAll()).trimmed();
+            return QString();
+        };
         places.applicationsFolder = QStringLiteral("/usr/share/applications");
     } else {
         places.applicationsFolder =

@@ -23,8 +23,11 @@ struct ServerInstallation
     // System: the parent of the folder holding the server program (/usr); private: the
     // instance folder.
     QString folder;
-    // System: the socket its administrator reaches it through.
+    // System: the socket its administrator reaches it through, the folder of option files
+    // that its option files include last, and the group it runs as (it reads its TLS key).
     QString socket;
+    QString optionFolder;
+    QString serverGroup;
 
     bool installed() const { return kind != None; }
 };
@@ -48,6 +51,16 @@ struct InstallationPlaces
     bool serverFromPackages = false;
     // Where a system server's service and option files are looked for.
     ServerLocations serverLocations;
+    // As root: the computer's shared settings file, read by the program of every user beneath
+    // the user's own (language and connection), and the group whose members may read it.
+    QString sharedSettingsFile;
+    QString sharedSettingsGroup;
+    // As root: where the certificates of a server for several desks are kept, and where Avahi
+    // reads the services it announces (empty: none).
+    QString certificateFolder;
+    QString announcementFolder;
+    // Restarts the system server after its options changed; returns the reason of a failure.
+    std::function<QString()> restartServer;
 
     // This computer's places for the user running the wizard.
     static InstallationPlaces forThisUser();
@@ -69,6 +82,20 @@ struct InstallationInputs
     QString sourceFolder;
     QString programVersion;
     InstallationPlaces places;
+    // Server: a database for several desks. The server listens on `serverAddress` (the
+    // computer's address when empty) with TLS required, and the program's account is made
+    // for the desks' network `deskNetwork` too (proposed from the address when empty).
+    bool sharedServer = false;
+    QString deskNetwork;
+    // Client only: the shop's server ("host" or "host:port"), the authority of its
+    // certificate (the medium's mendora-ca.pem when empty) and the account's password (empty:
+    // typed at the first connection).
+    QString serverAddress;
+    QString serverCaFile;
+    QString serverPassword;
+    // Gives an existing program account of the system server a new password (the desks that
+    // use the old one must be set up again). Without it an existing account is kept.
+    bool resetServerAccount = false;
 };
 
 // Runs the installation, step by step; every step's outcome is examined, and the first that

@@ -1,11 +1,13 @@
 #include "setup/setup_form.h"
 
+#include "setup/shop_network.h"
 #include "setup/wizard_texts.h"
 #include "ui/question_service.h"
 #include "ui/window_chrome.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -115,15 +117,27 @@ TSetupForm::TSetupForm(WizardState& wizard, QuestionService& questions, Installa
     m_client->setObjectName(QStringLiteral("clientBox"));
     m_server = new QCheckBox(page);
     m_server->setObjectName(QStringLiteral("serverBox"));
+    m_sharedServer = new QCheckBox(page);
+    m_sharedServer->setObjectName(QStringLiteral("sharedServerBox"));
+    m_sharedServer->setEnabled(false);
     column->addWidget(m_client);
     column->addWidget(m_server);
+    auto* sharedRow = new QHBoxLayout;
+    sharedRow->addSpacing(24);
+    sharedRow->addWidget(m_sharedServer);
+    column->addLayout(sharedRow);
     column->addStretch();
+    connect(m_sharedServer, &QCheckBox::toggled, this, [this](bool on) {
+        m_wizard.setSharedServer(on);
+        showNetworkChoices();
+    });
     connect(m_client, &QCheckBox::toggled, this, [this](bool on) {
         m_wizard.setClient(on);
         placeDestinationRows();
     });
     connect(m_server, &QCheckBox::toggled, this, [this](bool on) {
         m_wizard.setServer(on);
+        m_sharedServer->setEnabled(on);
         placeDestinationRows();
     });
 
@@ -134,7 +148,23 @@ TSetupForm::TSetupForm(WizardState& wizard, QuestionService& questions, Installa
     column->addWidget(label(text_id::DestinationHint, page));
     m_rows = new QGridLayout;
     column->addLayout(m_rows);
+    // A database for several desks: the desks' network; a desk with "Client" only: the shop's
+    // server, typed or picked from the servers announced on the network.
+    m_deskNetworkLabel = label(text_id::DeskNetwork, page);
+    m_deskNetwork = new QLineEdit(page);
+    m_deskNetwork->setObjectName(QStringLiteral("deskNetworkBox"));
+    m_deskNetworkLabel->setBuddy(m_deskNetwork);
+    m_shopServerLabel = label(text_id::ShopServer, page);
+    m_shopServer = new QComboBox(page);
+    m_shopServer->setObjectName(QStringLiteral("shopServerBox"));
+    m_shopServer->setEditable(true);
+    m_shopServerLabel->setBuddy(m_shopServer);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_deskNetworkLabel), static_cast<QWidget*>(m_deskNetwork),
+          static_cast<QWidget*>(m_shopServerLabel), static_cast<QWidget*>(m_shopServer)})
+        column->addWidget(widget);
     column->addStretch();
+    m_findServers = &setup::AnnouncedServers;
     m_programLabel = label(text_id::InstallProgramTo, page);
     m_serverLabel = label(text_id::InstallServerTo, page);
     m_programFolder = new QLineEdit(page);
@@ -242,6 +272,7 @@ void TSetupForm::applyTexts()
     m_chrome->titleStrip()->setTitle(title);
     m_client->setText(m_wizard.caption(text_id::ClientBox));
     m_server->setText(m_wizard.caption(text_id::ServerBox));
+    m_sharedServer->setText(m_wizard.caption(text_id::SharedServerBox));
     m_launchTemplaro->setText(m_wizard.caption(text_id::LaunchTemplaro));
     m_back->setText(m_wizard.backCaption());
     m_cancel->setText(m_wizard.cancelCaption());
@@ -281,6 +312,17 @@ void TSetupForm::placeDestinationRows()
     };
     place(m_programLabel, m_programFolder, m_changeProgram, rows.programVisible, rows.programSlot);
     place(m_serverLabel, m_serverFolder, m_changeServer, rows.serverVisible, rows.serverSlot);
+    showNetworkChoices();
+}
+
+void TSetupForm::showNetworkChoices()
+{
+    const bool shared = m_wizard.server() && m_wizard.sharedServer();
+    const bool desk = m_wizard.client() && !m_wizard.server();
+    m_deskNetworkLabel->setVisible(shared);
+    m_deskNetwork->setVisible(shared);
+    m_shopServerLabel->setVisible(desk);
+    m_shopServer->setVisible(desk);
 }
 
 void TSetupForm::change(QLineEdit* box)
@@ -296,6 +338,8 @@ void TSetupForm::Next()
     if (m_wizard.page() == WizardState::DestinationPage) {
         m_wizard.setProgramFolder(m_programFolder->text());
         m_wizard.setServerFolder(m_serverFolder->text());
+        m_wizard.setDeskNetwork(m_deskNetwork->text());
+        m_wizard.setShopServer(m_shopServer->currentText());
     }
     const int before = m_wizard.page();
     const WizardState::NextAction action = m_wizard.next();
@@ -322,6 +366,12 @@ void TSetupForm::Next()
         m_programFolder->setText(m_wizard.programFolder());
         m_serverFolder->setText(m_wizard.serverFolder());
         placeDestinationRows();
+    }
+    if (m_wizard.page() == WizardState::DestinationPage) {
+        if (m_deskNetwork->text().isEmpty())
+            m_deskNetwork->setText(setup::ProposedDeskNetwork(setup::MachineAddress()));
+        if (m_shopServer->count() == 0 && m_findServers && m_wizard.client() && !m_wizard.server())
+            m_shopServer->addItems(m_findServers());
     }
     if (m_wizard.page() == WizardState::ReadyPage)
         m_summary->setPlainText(m_wizard.summary());

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,6 +44,11 @@ public:
     QListWidget* languageList() const { return m_languages; }
     QCheckBox* clientBox() const { return m_client; }
     QCheckBox* serverBox() const { return m_server; }
+    QCheckBox* sharedServerBox() const { return m_sharedServer; }
+    QLineEdit* deskNetworkBox() const { return m_deskNetwork; }
+    QComboBox* shopServerBox() const { return m_shopServer; }
+    // Lists the servers announced on the network for the shop's server box (tests give theirs).
+    void setServerFinder(std::function<QStringList()> find) { m_findServers = std::move(find); }
     QLineEdit* programFolderBox() const { return m_programFolder; }
     QLineEdit* serverFolderBox() const { return m_serverFolder; }
     QPushButton* changeProgramButton() const { return m_changeProgram; }
@@ -60,6 +66,7 @@ private:
     void applyTexts();
     void showPage();
     void placeDestinationRows();
+    void showNetworkChoices();
     void change(QLineEdit* box);
 
     setup::WizardState& m_wizard;
@@ -74,6 +81,12 @@ private:
     QCheckBox* m_client;
     QCheckBox* m_server;
     QCheckBox* m_launchTemplaro;
+    QCheckBox* m_sharedServer;
+    QLabel* m_deskNetworkLabel;
+    QLineEdit* m_deskNetwork;
+    QLabel* m_shopServerLabel;
+    QComboBox* m_shopServer;
+    std::function<QStringList()> m_findServers;
     QLabel* m_programLabel;
     QLabel* m_serverLabel;
     QLineEdit* m_programFolder;

@@ -28,6 +28,9 @@ FoundServer FindServer(const InstallationPlaces& places, const QString& privateI
     ServerLocations where = places.serverLocations;
     where.privateInstance = privateInstance;
     const ServerInstallation found = DetectServer(where);
+    // Only root administers the system's server; a user is offered a private one.
+    if (found.kind == ServerInstallation::System && !places.serverFromPackages)
+        return {};
     return {found.installed(), found.folder};
 }
 
@@ -58,6 +61,12 @@ InstallationInputs InputsFor(const WizardState& wizard, const QString& sourceFol
     inputs.sourceFolder = sourceFolder;
     inputs.programVersion = QStringLiteral(MENDORA_VERSION_TEXT);
     inputs.places = places;
+    inputs.sharedServer = wizard.server() && wizard.sharedServer();
+    inputs.deskNetwork = wizard.deskNetwork();
+    // A server listens on the computer's own address; a desk with "Client" only names the
+    // shop's server.
+    inputs.serverAddress = wizard.server() ? QString() : wizard.shopServer();
+    inputs.serverCaFile = wizard.shopServerCa();
     return inputs;
 }
 
@@ -70,10 +79,21 @@ SetupCommandLine ParseSetupCommandLine(const QStringList& arguments)
             options.unattended = true;
             continue;
         }
+        if (argument == QStringLiteral("--several-desks")) {
+            options.sharedServer = true;
+            continue;
+        }
+        if (argument == QStringLiteral("--reset-server-account")) {
+            options.resetServerAccount = true;
+            continue;
+        }
         const bool takesValue = argument == QStringLiteral("--features") ||
                                 argument == QStringLiteral("--program-folder") ||
                                 argument == QStringLiteral("--server-folder") ||
                                 argument == QStringLiteral("--language") ||
+                                argument == QStringLiteral("--server-address") ||
+                                argument == QStringLiteral("--desk-network") ||
+                                argument == QStringLiteral("--server-ca") ||
                                 argument == QStringLiteral("--source");
         if (!takesValue) {
             options.error = QStringLiteral("Unknown option %1").arg(argument);
@@ -107,6 +127,12 @@ SetupCommandLine ParseSetupCommandLine(const QStringList& arguments)
             options.serverFolder = WizardState::chosenFolder(value);
         } else if (argument == QStringLiteral("--language")) {
             options.language = value;
+        } else if (argument == QStringLiteral("--server-address")) {
+            options.serverAddress = value;
+        } else if (argument == QStringLiteral("--desk-network")) {
+            options.deskNetwork = value;
+        } else if (argument == QStringLiteral("--server-ca")) {
+            options.serverCa = value;
         } else {
             options.source = value;
         }
@@ -147,14 +173,24 @@ int RunUnattended(const SetupCommandLine& options, const IniFile& ini, const QSt
         wizard.setProgramFolder(options.programFolder);
     if (!options.serverFolder.isEmpty() && !wizard.foundServer().installed)
         wizard.setServerFolder(options.serverFolder);
+    wizard.setSharedServer(options.sharedServer);
+    wizard.setDeskNetwork(options.deskNetwork);
+    wizard.setShopServer(options.serverAddress);
+    wizard.setShopServerCa(options.serverCa);
     wizard.next();
     out << wizard.summary().trimmed() << Qt::endl;
     wizard.next();
-    const QString failure =
-        RunInstallation(InputsFor(wizard, sourceFolder, places), [&out](const QString& status) {
-            if (!status.isEmpty())
-                out << status << Qt::endl;
-        });
+    InstallationInputs inputs = InputsFor(wizard, sourceFolder, places);
+    // The server's address to listen on, for a database of several desks.
+    if (options.server)
+        inputs.serverAddress = options.serverAddress;
+    inputs.resetServerAccount = options.resetServerAccount;
+    // Never on the command line, where other users of the computer could read it.
+    inputs.serverPassword = qEnvironmentVariable("MENDORA_DB_PASSWORD");
+    const QString failure = RunInstallation(inputs, [&out](const QString& status) {
+        if (!status.isEmpty())
+            out << status << Qt::endl;
+    });
     wizard.installationEnded(failure);
     if (!failure.isEmpty()) {
         err << wizard.caption(text_id::InterruptedText) << Qt::endl << failure << Qt::endl;

@@ -25,6 +25,10 @@ InstallationInputs InputsFor(const WizardState& wizard, const QString& sourceFol
 
 // setup --unattended --features client,server --program-folder DIR --server-folder DIR
 //       --language 0x0422 [--source DIR]
+//       [--several-desks [--server-address ADDRESS] [--desk-network PATTERN]]
+//       [--reset-server-account]
+//       client only: [--server-address HOST[:PORT] [--server-ca FILE]], the account's password
+//       from MENDORA_DB_PASSWORD
 struct SetupCommandLine
 {
     bool unattended = false;
@@ -34,6 +38,11 @@ struct SetupCommandLine
     QString serverFolder;
     QString language;
     QString source;
+    bool sharedServer = false;
+    bool resetServerAccount = false;
+    QString serverAddress;
+    QString deskNetwork;
+    QString serverCa;
     // Why the command line was refused; empty when it is fine.
     QString error;
 };

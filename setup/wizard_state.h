@@ -104,6 +104,17 @@ public:
     bool launchTemplaro() const { return m_launchTemplaro; }
     void setLaunchTemplaro(bool ticked) { m_launchTemplaro = ticked; }
 
+    // Server: a database for several desks, with the desks' network (a host pattern).
+    bool sharedServer() const { return m_sharedServer; }
+    void setSharedServer(bool ticked) { m_sharedServer = ticked; }
+    QString deskNetwork() const { return m_deskNetwork; }
+    void setDeskNetwork(const QString& network) { m_deskNetwork = network.trimmed(); }
+    // Client only: the shop's server ("host" or "host:port") and its certificate authority.
+    QString shopServer() const { return m_shopServer; }
+    void setShopServer(const QString& address) { m_shopServer = address.trimmed(); }
+    QString shopServerCa() const { return m_shopServerCa; }
+    void setShopServerCa(const QString& file) { m_shopServerCa = file; }
+
     QString programFolder() const { return m_programFolder; }
     QString serverFolder() const { return m_serverFolder; }
     void setProgramFolder(const QString& folder) { m_programFolder = folder; }
@@ -146,6 +157,10 @@ private:
     bool m_client = true;
     bool m_server = false;
     bool m_launchTemplaro = true;
+    bool m_sharedServer = false;
+    QString m_deskNetwork;
+    QString m_shopServer;
+    QString m_shopServerCa;
     QString m_programFolder;
     QString m_serverFolder;
     QString m_failure;

@@ -48,6 +48,9 @@ const std::map<int, const char*>& captions()
         {text_id::InstallServerTo, "Install MySQL Server to:"},
         {text_id::InterruptedReason, "Reason:"},
         {text_id::SelectFolderTitle, "Select a products directory"},
+        {text_id::SharedServerBox, "This database serves several desks"},
+        {text_id::DeskNetwork, "Desks' network:"},
+        {text_id::ShopServer, "The shop's server:"},
     };
     return table;
 }
@@ -101,6 +104,23 @@ QStringList BuiltInMessages()
     messages[message::ServerNotReachable] =
         QStringLiteral("The database server installed on this computer does not answer as its "
                        "administrator: %1");
+    messages[message::AccountPasswordUnknown] =
+        QStringLiteral("The server already has the account %1, and it does not log in with the "
+                       "password stored on this computer. It was kept as it is. To give it a new "
+                       "password, run the wizard again with --reset-server-account (desks that "
+                       "use the old one must then be set up again).");
+    messages[message::UsingPrivateServer] =
+        QStringLiteral("The system's database server is administered by root: Mendora uses a "
+                       "private server of its own in %1");
+    messages[message::MakingCertificate] = QStringLiteral("Making the server's certificate");
+    messages[message::SharedNeedsRoot] =
+        QStringLiteral("A database for several desks is set up on the system's database server: "
+                       "run the wizard as root.");
+    messages[message::DesksConnect] =
+        QStringLiteral("Desks connect to %1 as mendora; the password is in %2 (readable by root "
+                       "and the group mendora), the certificate authority is mendora-ca.pem "
+                       "beside the wizard.");
+    messages[message::BadDeskNetwork] = QStringLiteral("Not a server address or network: %1");
     return messages;
 }
 

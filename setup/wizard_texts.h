@@ -46,6 +46,11 @@ inline constexpr int InstallServerTo = 1031;
 inline constexpr int InterruptedReason = 1032;
 // The title of the folder browser of the "Change" buttons.
 inline constexpr int SelectFolderTitle = 1033;
+// The server feature's choice of a database for several desks, with the desks' network; the
+// shop's server of a desk with "Client" only.
+inline constexpr int SharedServerBox = 1034;
+inline constexpr int DeskNetwork = 1035;
+inline constexpr int ShopServer = 1036;
 inline constexpr int FirstMessage = 1100;
 } // namespace text_id
 
@@ -74,7 +79,14 @@ inline constexpr int CannotInstallServer = 24;
 inline constexpr int CannotStartServer = 25;
 inline constexpr int CannotCreateDatabase = 26;
 inline constexpr int ServerNotReachable = 27;
-inline constexpr int Count = 28;
+// A server for several desks; the program's account on a system server.
+inline constexpr int AccountPasswordUnknown = 28;
+inline constexpr int UsingPrivateServer = 29;
+inline constexpr int MakingCertificate = 30;
+inline constexpr int SharedNeedsRoot = 31;
+inline constexpr int DesksConnect = 32;
+inline constexpr int BadDeskNetwork = 33;
+inline constexpr int Count = 34;
 } // namespace message
 
 // The built-in (English) caption of a label, tick box or button ID; empty for an unknown ID.

@@ -2,6 +2,7 @@
 
 #include "backup/database_backup.h"
 #include "data/database_error.h"
+#include "settings/program_log.h"
 
 namespace mendora {
 
@@ -35,6 +36,14 @@ QString place(const ConnectionParams& target)
     return server + u'/' + target.database;
 }
 
+// Says why on standard error and in the log; the exit code of a failure.
+int failed(QTextStream& err, const QString& where, const QString& reason)
+{
+    err << where << ": " << reason << Qt::endl;
+    qCWarning(logBackup).noquote() << where + QStringLiteral(":") << reason;
+    return 1;
+}
+
 } // namespace
 
 int RunBackupCommand(const ConnectionParams& target, const QString& file, QTextStream& out,
@@ -43,17 +52,17 @@ int RunBackupCommand(const ConnectionParams& target, const QString& file, QTextS
     try {
         out << place(target) << " -> " << file << Qt::endl;
         const TBackupHeader header = BackupDatabase(target, file, printedProgress(out));
+        qCInfo(logBackup).noquote() << "Резервну копію записано:" << file;
         out << "Резервну копію записано: " << file << " (версія бази даних "
             << (header.DatabaseVersion.isEmpty() ? QStringLiteral("не записана")
                                                  : header.DatabaseVersion)
             << ')' << Qt::endl;
         return 0;
     } catch (const BackupError& error) {
-        err << place(target) << ": " << error.message() << Qt::endl;
+        return failed(err, place(target), error.message());
     } catch (const DatabaseError& error) {
-        err << place(target) << ": " << error.message() << Qt::endl;
+        return failed(err, place(target), error.message());
     }
-    return 1;
 }
 
 int RunRestoreCommand(const ConnectionParams& target, const QString& file, bool replaceExisting,
@@ -69,13 +78,14 @@ int RunRestoreCommand(const ConnectionParams& target, const QString& file, bool 
             << result.Header.ProgramVersion << ", база даних \"" << result.Header.Database
             << "\") відновлено в базу даних \"" << target.database << '"'
             << (result.Replaced ? " замість попередньої" : "") << Qt::endl;
+        qCInfo(logBackup).noquote()
+            << "Резервну копію" << file << "відновлено в базу даних" << target.database;
         return 0;
     } catch (const BackupError& error) {
-        err << file << ": " << error.message() << Qt::endl;
+        return failed(err, file, error.message());
     } catch (const DatabaseError& error) {
-        err << place(target) << ": " << error.message() << Qt::endl;
+        return failed(err, place(target), error.message());
     }
-    return 1;
 }
 
 } // namespace mendora

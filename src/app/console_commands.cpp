@@ -10,6 +10,8 @@
 #include "mendora_version.h"
 #include "settings/settings_steps.h"
 #include "settings/settings_store.h"
+#include "sms/send_sms_command.h"
+#include "sms/sms_account.h"
 
 #include <memory>
 #include <QFile>
@@ -63,17 +65,9 @@ int onStoredDatabase(const CommandLine& options)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const std::optional<QString> password =
-        qEnvironmentVariableIsSet("MENDORA_DB_PASSWORD")
-            ? std::optional<QString>(qEnvironmentVariable("MENDORA_DB_PASSWORD"))
-            : std::nullopt;
-    QString error;
-    const std::optional<ConnectionParams> target =
-        MigrationTarget(ReadLoginSettings(OpenSettingsStore()), options.overrides, password, error);
-    if (!target) {
-        err << error << Qt::endl;
+    const std::optional<ConnectionParams> target = StoredDatabaseTarget(options, err);
+    if (!target)
         return 1;
-    }
     if (!options.backupFile.isEmpty())
         return RunBackupCommand(*target, options.backupFile, out, err);
     if (!options.restoreFile.isEmpty())
@@ -83,10 +77,24 @@ int onStoredDatabase(const CommandLine& options)
 
 } // namespace
 
+std::optional<ConnectionParams> StoredDatabaseTarget(const CommandLine& options, QTextStream& err)
+{
+    const std::optional<QString> password =
+        qEnvironmentVariableIsSet("MENDORA_DB_PASSWORD")
+            ? std::optional<QString>(qEnvironmentVariable("MENDORA_DB_PASSWORD"))
+            : std::nullopt;
+    QString error;
+    std::optional<ConnectionParams> target =
+        MigrationTarget(ReadLoginSettings(OpenSettingsStore()), options.overrides, password, error);
+    if (!target)
+        err << error << Qt::endl;
+    return target;
+}
+
 bool IsConsoleCommand(const CommandLine& options)
 {
     return options.migrate || !options.backupFile.isEmpty() || !options.restoreFile.isEmpty() ||
-           !options.imeiPrefixFile.isEmpty();
+           !options.imeiPrefixFile.isEmpty() || options.smsCommand;
 }
 
 std::optional<int> RunConsoleCommand(const CommandLine& options)
@@ -95,6 +103,12 @@ std::optional<int> RunConsoleCommand(const CommandLine& options)
         return onStoredDatabase(options);
     if (!options.imeiPrefixFile.isEmpty())
         return importPrefixes(options);
+    if (options.smsCommand) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunSendSmsCommand(ReadSmsAccount(OpenSettingsStore()), options.smsCommand->number,
+                                 options.smsCommand->text, out, err);
+    }
     return std::nullopt;
 }
 

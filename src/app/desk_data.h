@@ -5,6 +5,8 @@
 #include "data/data_module.h"
 #include "orders/orders_desk_data.h"
 #include "orders/orders_module.h"
+#include "sms/sms_module.h"
+#include "statistics/statistics_module.h"
 #include "stock/stock_desk_data.h"
 #include "stock/stock_module.h"
 #include "users/users_module.h"
@@ -33,9 +35,12 @@ public:
     UsersModule users;
     ClientsModule clients;
     StockModule stock;
+    StatisticsModule statistics;
     // The parts each feature is given; a feature never sees the whole desk.
     OrdersDeskData ordersData{dm, session, orders, catalogues, clients, users};
     StockDeskData stockData{dm, session, orders, catalogues, stock};
+    // SMS to clients: the sender service and the orders' log of messages.
+    SmsModule sms{dm.connection(), session};
 
     // Windows and commands of a feature are bound to the desk through its part.
     operator OrdersDeskData&() { return ordersData; }

@@ -2,8 +2,11 @@
 #include "app/console_commands.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
+#include "app/migrate_command.h"
+#include "app/page_commands.h"
 #include "app/quit_on_signals.h"
 #include "backup/automatic_backup.h"
+#include "data/background_server.h"
 #include "data/connection.h"
 #include "data/data_messages.h"
 #include "data/database_error.h"
@@ -15,6 +18,8 @@
 #include "locale/qt_translations.h"
 #include "mendora_version.h"
 #include "settings/form_positions.h"
+#include "settings/program_data.h"
+#include "settings/program_log.h"
 #include "settings/settings_steps.h"
 #include "settings/settings_store.h"
 #include "ui/message_dialog.h"
@@ -27,7 +32,7 @@
 #include <optional>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
@@ -45,6 +50,25 @@ void showConnection(TLoginSettings& settings, const ConnectionParams& params)
     settings.Password = params.password;
 }
 
+// Only the connection boxes: the login name and password the user may have typed while the
+// server started stay as they are.
+void showConnectionBoxes(TLoginForm& form, const TLoginSettings& settings)
+{
+    form.serverBox()->setText(settings.Host);
+    form.portBox()->setText(settings.Port);
+    form.databaseBox()->setText(settings.Database);
+    form.accountBox()->setText(settings.User);
+    form.accountPasswordBox()->setText(settings.Password);
+}
+
+// For the start-up benchmark: with MENDORA_FIRST_WINDOW_MARK set, a line on standard output
+// once the first window is on screen.
+void markFirstWindow()
+{
+    if (qEnvironmentVariableIsSet("MENDORA_FIRST_WINDOW_MARK"))
+        QTextStream(stdout) << "first window shown" << Qt::endl;
+}
+
 bool sameConnection(const TLoginSettings& a, const TLoginSettings& b)
 {
     return a.Host == b.Host && a.Port == b.Port && a.Database == b.Database && a.User == b.User &&
@@ -54,12 +78,12 @@ bool sameConnection(const TLoginSettings& a, const TLoginSettings& b)
 int runWindows(int argc, char* argv[], const CommandLine& options)
 {
     ErrorReportingApplication application(argc, argv);
+    // The desktop matches the windows with the menu entry mendora.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mendora"));
     QuitOnSignals quitOnSignals;
     // Decided once, here on the interface thread, before any connection attempt.
     ClientLibrary();
     SettingsStore& store = OpenSettingsStore();
-    LoadLanguageSetting(store, Locales(), ApplicationSettings(),
-                        QCoreApplication::applicationDirPath());
     const std::int32_t language = Locales().CurrentLanguage();
     // Windows register their texts in the base language, then the user's one is applied.
     Locales().SetLanguageQuiet(1058);
@@ -70,27 +94,57 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     qtTranslations.Follow(Locales());
 
     // The server: the one named on the command line, else the one the user configured, else
-    // the private instance. A server chosen for this run fills the connection boxes but is
+    // the private instance, which is made or started in the background while the login window
+    // says what is happening. A server chosen for this run fills the connection boxes but is
     // saved only when the user changes it (the private instance's port changes every run).
-    std::unique_ptr<EmbeddedServer> embedded;
+    std::unique_ptr<BackgroundServer> embedded;
     std::optional<ConnectionParams> serverOfThisRun = options.server;
-    if (!serverOfThisRun && !HasStoredConnection(store)) {
-        embedded = std::make_unique<EmbeddedServer>(
-            EmbeddedServer::configuredBaseDir(OpenSettingsStore()));
-        QTextStream err(stderr);
-        try {
-            serverOfThisRun =
-                embedded->start(QStringLiteral(MENDORA_VERSION_TEXT),
-                                [&err](const QString& step) { err << step << Qt::endl; });
-        } catch (const DatabaseError& error) {
-            QMessageBox::critical(nullptr, QStringLiteral("Mendora"), error.message());
-            return 1;
-        }
+    if (!serverOfThisRun && ChooseServerSource(store) == ServerSource::PrivateInstance)
+        embedded = std::make_unique<BackgroundServer>(EmbeddedServer::configuredBaseDir(store),
+                                                      QStringLiteral(MENDORA_VERSION_TEXT));
+
+    // The login window first, in the user's language and painted at once: it says what is
+    // done while the rest of the program is made and the private server starts.
+    TLoginForm loginForm;
+    TLoginSettings shownSettings;
+    TSettingsWindowHooks windows;
+    windows.workArea = [] { return QGuiApplication::primaryScreen()->availableGeometry(); };
+    windows.showLoginSettings = [&](const TLoginSettings& stored) {
+        shownSettings = stored;
+        if (serverOfThisRun)
+            showConnection(shownSettings, *serverOfThisRun);
+        loginForm.showLoginSettings(shownSettings);
+    };
+    windows.centreLoginWindow = [&](const QRect& workArea) { loginForm.centreIn(workArea); };
+    LoadSettings(store, Locales(), ApplicationSettings(), windows);
+    if (embedded)
+        loginForm.showPreparation(server_steps::StartingServer.toString());
+    // Closing the login window ends the program, also while the main window exists hidden.
+    QObject::connect(&loginForm, &TLoginForm::closed, &application, &QCoreApplication::quit);
+    loginForm.show();
+    QCoreApplication::processEvents();
+    markFirstWindow();
+
+    if (embedded) {
+        QObject::connect(embedded.get(), &BackgroundServer::step, &loginForm,
+                         &TLoginForm::showPreparation);
+        QObject::connect(embedded.get(), &BackgroundServer::ready, &loginForm,
+                         [&](const ConnectionParams& params) {
+                             serverOfThisRun = params;
+                             showConnection(shownSettings, params);
+                             showConnectionBoxes(loginForm, shownSettings);
+                             loginForm.endPreparation();
+                             loginForm.StartConnect();
+                         });
+        QObject::connect(embedded.get(), &BackgroundServer::failed, &loginForm,
+                         [&loginForm](const QString& reason) { loginForm.endPreparation(reason); });
+        embedded->start();
     }
 
-    // The windows, the desk's data, then the windows bound to it. The main window makes the
-    // windows of its menus when it is bound.
-    TLoginForm loginForm;
+    // The other windows, the desk's data, then the windows bound to it; they register their
+    // texts in the base language, and the user's one is applied to all of them after. The main
+    // window makes the windows of its menus when it is bound.
+    Locales().SetLanguageQuiet(1058);
     TMessageDlgForm messageDialog;
     TMessageDialogQuestions questions(messageDialog);
     TMainForm mainForm(questions);
@@ -104,6 +158,20 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     loginForm.setDataModule(&data.dm, &data.users);
     mainForm.bindData(data);
     loginForm.setErrorDialog(&questions);
+    // The exit backup of the last run, when it was not made, is said once the server runs.
+    if (embedded)
+        QObject::connect(embedded.get(), &BackgroundServer::ready, &loginForm,
+                         [&](const ConnectionParams& params) {
+                             QTextStream err(stderr);
+                             const QString failure =
+                                 embedded->ownsInstance()
+                                     ? CheckBackupsAtStart(
+                                           params, EmbeddedServer::configuredBaseDir(store), err)
+                                     : QString();
+                             if (!failure.isEmpty())
+                                 questions.ask(ExitBackupFailureMessage(failure),
+                                               MessageKind::Warning, OkButton);
+                         });
 
     TMainWindowHooks mainWindow;
     mainWindow.applyRoles = [&] { mainForm.ConfigureAfterLogin(); };
@@ -122,27 +190,16 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     QObject::connect(&mainForm, &TMainForm::closed, &loginForm, &QWidget::close);
     loginForm.setMainWindow(mainWindow);
     messageDialog.setMainWindow(&loginForm);
-
-    TLoginSettings shownSettings;
-    TSettingsWindowHooks windows;
-    windows.workArea = [] { return QGuiApplication::primaryScreen()->availableGeometry(); };
-    windows.showLoginSettings = [&](const TLoginSettings& stored) {
-        shownSettings = stored;
-        if (serverOfThisRun)
-            showConnection(shownSettings, *serverOfThisRun);
-        loginForm.showLoginSettings(shownSettings);
-    };
-    windows.centreLoginWindow = [&](const QRect& workArea) { loginForm.centreIn(workArea); };
-    windows.restoreMainFormPosition = [&](const SettingsStore& settings) {
-        RestoreFormPositions(settings, {&mainForm});
-    };
-    windows.startConnectionAttempt = [&] { loginForm.StartConnect(); };
-    LoadSettings(store, Locales(), ApplicationSettings(), windows);
+    RestoreFormPositions(store, {&mainForm});
     Locales().SetLanguage(language);
-
-    // Closing the login window ends the program, also while the main window exists hidden.
-    QObject::connect(&loginForm, &TLoginForm::closed, &application, &QCoreApplication::quit);
-    loginForm.show();
+    // The private server's connection is known once it runs; a shared connection that cannot
+    // be read is said, never replaced by another server.
+    const QString problem =
+        embedded || serverOfThisRun ? QString() : SharedConnectionProblem(store, Locales());
+    if (!problem.isEmpty())
+        loginForm.showConnectionProblem(problem);
+    else if (!embedded)
+        loginForm.StartConnect();
     const int code = QApplication::exec();
 
     loginForm.Disconnect();
@@ -151,8 +208,9 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
         RunAutomaticBackup(*serverOfThisRun, AutomaticBackups::keepSetting(store), log);
     }
     const TLoginSettings typed = loginForm.loginSettings();
+    const bool chosenForThisRun = options.server || embedded;
     const bool saved = SaveSettings(store, ApplicationSettings(), Locales(), typed,
-                                    !serverOfThisRun || !sameConnection(typed, shownSettings));
+                                    !chosenForThisRun || !sameConnection(typed, shownSettings));
     if (!saved || !SaveLanguageSetting(store, Locales())) {
         const QString failure = SettingsSaveFailure(store, Locales());
         if (!failure.isEmpty())
@@ -165,8 +223,21 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
 
 int main(int argc, char* argv[])
 {
+    // Before the application object: the document view's web engine shares its contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setApplicationName(QStringLiteral("Mendora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MENDORA_VERSION_TEXT));
+    // First, so that everything after it may write to the log.
+    ProgramLog log(ProgramLog::defaultPath());
+    log.install();
+
+    // The help and the refusals of the command line speak the interface's language.
+    LoadLanguageSetting(OpenSettingsStore(), Locales(), ApplicationSettings(),
+                        ProgramData::executableFolder());
+    const std::int32_t language = Locales().CurrentLanguage();
+    Locales().SetLanguageQuiet(1058);
+    RegisterCommandLineTexts(Locales());
+    Locales().SetLanguageQuiet(language);
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -174,16 +245,25 @@ int main(int argc, char* argv[])
     const CommandLine options =
         parseCommandLine(arguments, qEnvironmentVariable("MENDORA_DB_PASSWORD"));
     if (!options.error.isEmpty()) {
-        QTextStream(stderr) << options.error << Qt::endl;
-        return 2;
+        QTextStream(stderr) << "mendora: " << options.error << '\n'
+                            << commandLineUsage() << Qt::endl;
+        return exit_codes::Usage;
+    }
+    if (options.showHelp) {
+        QTextStream(stdout) << commandLineHelp() << Qt::flush;
+        return exit_codes::Success;
     }
     if (options.showVersion) {
         QTextStream(stdout) << "Mendora " MENDORA_VERSION_TEXT << Qt::endl;
-        return 0;
+        return exit_codes::Success;
     }
+    if (options.documentCommand)
+        return PrintDocumentCommand(argc, argv, options);
     if (IsConsoleCommand(options)) {
         QCoreApplication application(argc, argv);
         return *RunConsoleCommand(options);
     }
+    if (options.reportCommand)
+        return PrintReportCommand(argc, argv, options);
     return runWindows(argc, argv, options);
 }

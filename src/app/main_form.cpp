@@ -13,11 +13,21 @@
 #include "data/widgets/title_sorting.h"
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
+#include "orders/order_card_top_form.h"
 #include "orders/order_messages.h"
 #include "orders/widgets/order_card_page.h"
+#include "orders/widgets/order_filter_panel.h"
 #include "orders/widgets/order_grid_delegate.h"
 #include "orders/widgets/order_list_page.h"
+#include "orders/widgets/order_list_strip.h"
+#include "orders/widgets/order_summary.h"
 #include "orders/widgets/page_kit.h"
+#include "reports/report_commands.h"
+#include "reports/widgets/report_window.h"
+#include "sms/send_sms_form.h"
+#include "sms/sms_log_form.h"
+#include "sms/sms_module.h"
+#include "sms/widgets/sms_status_strip.h"
 #include "stock/stock_commands.h"
 #include "stock/widgets/stock_window.h"
 #include "ui/accessibility.h"
@@ -50,9 +60,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace mendora {
@@ -110,6 +122,8 @@ TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
     m_fileLabel->setGeometry(6, 0, m_fileLabel->width() + 12, TabHeight);
     m_pages = new QStackedWidget(m_pageArea);
     m_pageTabs = new TTabStrip(m_pages, m_pageArea);
+    // The mass-SMS strip stands right of the page tabs, hidden until a message is queued.
+    m_smsStrip = new TSmsStatusStrip(m_pageArea);
     m_pageTabs->move(m_fileLabel->geometry().right() + 10, 0);
     m_listPage = new TOrderListPage;
     m_cardPage = new TOrderCardPage;
@@ -131,7 +145,7 @@ TMainForm::TMainForm(QuestionService& questions, QWidget* parent)
     registerTexts();
     placeCaptionButtons();
     LayOutButtonRow();
-    // The card-number controls and the mass-SMS strip join with their windows.
+    // The card-number controls join with their windows.
 }
 
 TMainForm::~TMainForm() = default;
@@ -146,6 +160,8 @@ void TMainForm::buildTitle()
     page_kit::SetTextColour(m_userName, skin::AskText);
     m_userName->setCursor(Qt::PointingHandCursor);
     m_userName->setToolTip(QString());
+    // A click on the name opens the user's own statistics.
+    m_userName->installEventFilter(this);
     const TSkinImageList* images = &skin::TitleStripImages();
     m_minimiseImage = new TSkinImage(images, skin::TitleMinimise, strip);
     m_maximiseImage = new TSkinImage(images, skin::TitleMaximise, strip);
@@ -252,6 +268,11 @@ void TMainForm::buildMenus()
     commands.isOrderCommandShown = [this](OrderMenuCommand command) {
         return m_commands && m_commands->IsMenuItemShown(command);
     };
+    commands.runReport = [this](ReportKind kind, ReportOutput output) {
+        if (m_reports)
+            RunReported(m_questions, failures::Command,
+                        [&] { m_reports->RunReport(kind, output); });
+    };
     m_menus = new TMainMenus(this, std::move(commands), *m_opener);
 }
 
@@ -355,9 +376,87 @@ void TMainForm::bindData(DeskData& data)
     });
     connect(&data.clients, &ClientsModule::groupColoursChanged, orderGrid()->viewport(),
             qOverload<>(&QWidget::update));
-    m_menus->makeWindows({data, m_questions});
+    m_menus->makeWindows({data, m_questions, m_listPage->buttonRow()});
+    // The reports read the list as it stands and write in the background with the strip's
+    // progress bar.
+    OrderListStrip* strip = m_listPage->listStrip();
+    m_reportWindow = new MainReportWindow(this, *m_opener, m_questions, strip->progress(),
+                                          strip->cancelExport());
+    m_reports = std::make_unique<ReportCommands>(
+        data.dm.connection(),
+        ReportListSource{*data.orders.list(), *m_listPage->orderList(),
+                         [this] { return m_listPage->filterPanel()->values(); }},
+        data.session, m_questions, *m_reportWindow);
     m_cardPage->useWindows(*m_opener);
     m_listPage->bindPickers(*m_opener);
+    // A session replaced after the server went away is said beside the user's name.
+    connect(&data.dm, &TDM::reconnected, this, [this](const QString& status) {
+        m_userName->setText(CurrentUser().Name + QStringLiteral(" — ") + status);
+        m_userName->adjustSize();
+        QTimer::singleShot(15000, m_userName, [this] {
+            m_userName->setText(CurrentUser().Name);
+            m_userName->adjustSize();
+        });
+    });
+    bindSms(data);
+}
+
+// SMS: the window opens from the summary's button (with the order's template) and from the
+// card's contacts (the number only); the strip follows the sender; the card shows the
+// order's log; the program asks before it ends while messages are being sent.
+void TMainForm::bindSms(DeskData& data)
+{
+    m_sendSms = new TSendSmsForm(data.sms, m_questions, this);
+    m_smsStrip->bind(data.sms.sender());
+    data.sms.confirmStop = [this] { return ConfirmStopSending(m_questions); };
+    if (!canClose)
+        canClose = [this] { return !m_data || m_data->sms.mayExit(); };
+    const auto below = [](const QWidget* button) {
+        return button->mapToGlobal(QPoint(0, button->height()));
+    };
+    OrderSummary* summary = m_listPage->summary();
+    summary->sendSms = [this, summary, below](const QString& number, const QString& lastNotified) {
+        TSmsOrderTarget target = smsTarget();
+        target.contacts = number;
+        target.lastNotified = lastNotified;
+        RunReported(m_questions, failures::Read,
+                    [&] { m_sendSms->ShowForOrder(target, below(summary->smsButton())); });
+    };
+    summary->setSmsAvailable(true);
+    TOrderCardTop* top = m_cardPage->top();
+    top->openSms = [this, top, below](const QString& number) {
+        m_sendSms->ShowForNumber(smsTarget(), number, below(top->smsButton()));
+    };
+    top->smsButton()->setEnabled(true);
+    m_smsLog = new TSmsLogForm;
+    m_cardPage->addSubPage(SmsTab, u"SMS", m_smsLog);
+    m_smsLog->bind(data.sms, data.dm.connection(), m_questions, [this] { return smsTarget(); });
+    connect(&data.orders, &OrdersModule::currentOrderChanged, m_smsLog, [this] {
+        if (m_smsLog->isVisible())
+            m_smsLog->refresh();
+    });
+    connect(&data.sms, &SmsModule::recordFailed, this, [this](const QString& reason) {
+        m_questions.ask(FailureText(failures::Save, reason), MessageKind::Error, OkButton);
+    });
+}
+
+TSmsOrderTarget TMainForm::smsTarget() const
+{
+    TSmsOrderTarget target;
+    const Dataset* list = m_data ? m_data->orders.list() : nullptr;
+    if (!list || !list->isOpen() || (list->isEmpty() && !list->isEditing()))
+        return target;
+    const auto text = [list](const char* field) { return list->text(QString::fromLatin1(field)); };
+    target.id = text("id");
+    target.contacts = text("contacts");
+    target.lastNotified = text("datelastsms");
+    target.order = {target.id,
+                    list->value(QStringLiteral("statemain")),
+                    list->value(QStringLiteral("stateextended")),
+                    text("devicetype"),
+                    text("devicename"),
+                    text("cost3")};
+    return target;
 }
 
 void TMainForm::ConfigureAfterLogin()
@@ -562,6 +661,9 @@ void TMainForm::placeCaptionButtons()
         m_pages->widget(i)->setGeometry(m_pages->rect());
     m_listPage->layOut();
     m_cardPage->layOut();
+    const int stripWidth =
+        std::min(560, std::max(0, area.width() - m_pageTabs->geometry().right() - 16));
+    m_smsStrip->setGeometry(area.width() - stripWidth, 0, stripWidth, TabHeight);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -629,6 +731,11 @@ void TMainForm::closeEvent(QCloseEvent* event)
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     TTitleStrip* strip = m_chrome->titleStrip();
+    if (watched == m_userName && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_opener->open(QStringLiteral("PersonalStatsForm"));
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == strip || watched == strip->titleLabel())) {
         toggleMaximised();

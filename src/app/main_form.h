@@ -18,6 +18,8 @@ class QToolButton;
 namespace mendora {
 
 class DatasetModel;
+class MainReportWindow;
+class ReportCommands;
 class DeskData;
 class StockCommands;
 class TMainMenus;
@@ -30,6 +32,10 @@ class TImageTab;
 class TListBoxForm;
 class TOrderCardPage;
 class TOrderListPage;
+class TSendSmsForm;
+class TSmsLogForm;
+class TSmsStatusStrip;
+struct TSmsOrderTarget;
 class TSkinButton;
 class TSkinImage;
 class TTabStrip;
@@ -65,6 +71,7 @@ public:
     static constexpr int FaultsTab = 201;
     static constexpr int RepairTab = 202;
     static constexpr int PartsTab = 203;
+    static constexpr int SmsTab = 204;
 
     explicit TMainForm(QuestionService& questions, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -96,6 +103,8 @@ public:
     void SelectTab(int number);
 
     OrderCommands* commands() const { return m_commands.get(); }
+    ReportCommands* reports() const { return m_reports.get(); }
+    MainReportWindow* reportWindow() const { return m_reportWindow; }
     TTabStrip* pageTabs() const { return m_pageTabs; }
     // The two pages.
     TOrderListPage* listPage() const { return m_listPage; }
@@ -130,6 +139,10 @@ public:
     // Where the fault and work pickers open: beside the card's list panel.
     QPoint PickerPoint() const;
     TListBoxForm* listBoxForm() const { return m_listBox; }
+    // The SMS window, the sender's strip and the card's log of the order's messages.
+    TSendSmsForm* sendSmsForm() const { return m_sendSms; }
+    TSmsStatusStrip* smsStrip() const { return m_smsStrip; }
+    TSmsLogForm* smsLog() const { return m_smsLog; }
 
     // OrderCommandWindow
     void prepareListForNewOrder() override;
@@ -173,10 +186,14 @@ private:
     void showEarlierOrder(int id);
     void showArrowMenu(int arrow);
     bool isAdministrator() const;
+    void bindSms(DeskData& data);
+    TSmsOrderTarget smsTarget() const;
 
     QuestionService& m_questions;
     DeskData* m_data = nullptr;
     std::unique_ptr<OrderCommands> m_commands;
+    MainReportWindow* m_reportWindow = nullptr;
+    std::unique_ptr<ReportCommands> m_reports;
     // The card's return of a fitted part to stock.
     std::unique_ptr<StockCommands> m_stockCommands;
     TWindowChrome* m_chrome;
@@ -195,6 +212,9 @@ private:
     WindowOpener* m_opener = nullptr;
     TMainMenus* m_menus = nullptr;
     TListBoxForm* m_listBox = nullptr;
+    TSendSmsForm* m_sendSms = nullptr;
+    TSmsStatusStrip* m_smsStrip = nullptr;
+    TSmsLogForm* m_smsLog = nullptr;
     QRect m_restoredBounds;
     bool m_maximised = false;
 };

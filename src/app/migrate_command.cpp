@@ -17,6 +17,8 @@ std::optional<ConnectionParams> MigrationTarget(const TLoginSettings& stored,
     params.database = overrides.Database.value_or(stored.Database);
     params.password = password.value_or(stored.Password);
     params.socket = overrides.Socket.value_or(QString());
+    // The stored authority verifies the stored server; another host named here is verified too.
+    params.tlsCaFile = stored.TlsCaFile;
     if (overrides.Port) {
         params.port = *overrides.Port;
     } else {

@@ -2,12 +2,18 @@
 
 #include "backup/backup_file.h"
 #include "backup/database_backup.h"
+#include "backup/restore_connection.h"
+#include "data/connection.h"
 #include "data/database_error.h"
+#include "locale/locales.h"
+#include "locale/message_format.h"
+#include "settings/program_log.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace mendora {
@@ -76,19 +82,95 @@ std::optional<QString> AutomaticBackups::run(const Writer& writer)
     return file;
 }
 
+QString AutomaticBackups::failureFile() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("last-exit-backup.failed"));
+}
+
+std::optional<QString> AutomaticBackups::lastFailure() const
+{
+    QFile file(failureFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+void AutomaticBackups::recordFailure(const QString& reason) const
+{
+    if (!QDir().mkpath(m_folder))
+        return;
+    QSaveFile file(failureFile());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(
+            (m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(": ") + reason)
+                .toUtf8());
+        file.commit();
+    }
+}
+
+void AutomaticBackups::clearFailure() const
+{
+    QFile::remove(failureFile());
+}
+
 void RunAutomaticBackup(const ConnectionParams& params, int keep, QTextStream& log)
 {
     AutomaticBackups backups(AutomaticBackups::defaultFolder(), keep);
+    if (!backups.isDue())
+        return;
+    // Stays when the program is killed before the backup ends.
+    backups.recordFailure(ExitBackupInterrupted.toString());
+    QString failure;
     try {
         const auto file =
             backups.run([&params](const QString& path) { BackupDatabase(params, path); });
-        if (file)
+        if (file) {
             log << "Резервну копію записано: " << *file << Qt::endl;
+            qCInfo(logBackup).noquote() << "Автоматичну резервну копію записано:" << *file;
+        }
+        backups.clearFailure();
+        return;
     } catch (const BackupError& error) {
-        log << "Автоматичну резервну копію не зроблено: " << error.message() << Qt::endl;
+        failure = error.message();
     } catch (const DatabaseError& error) {
-        log << "Автоматичну резервну копію не зроблено: " << error.message() << Qt::endl;
+        failure = error.message();
     }
+    log << "Автоматичну резервну копію не зроблено: " << failure << Qt::endl;
+    qCWarning(logBackup).noquote() << "Автоматичну резервну копію не зроблено:" << failure;
+    backups.recordFailure(failure);
+}
+
+QString LastExitBackupFailure()
+{
+    return AutomaticBackups(AutomaticBackups::defaultFolder(), AutomaticBackups::DefaultKeep)
+        .lastFailure()
+        .value_or(QString());
+}
+
+QString ExitBackupFailureMessage(const QString& failure)
+{
+    QString reason = failure;
+    reason.replace(ExitBackupInterrupted.toString(),
+                   Locales().TranslateMessage(ExitBackupInterrupted));
+    return FormatMessage(Locales().TranslateMessage(ExitBackupFailed), {reason});
+}
+
+QString CheckBackupsAtStart(const ConnectionParams& desk, const QString& instanceFolder,
+                            QTextStream& log)
+{
+    try {
+        Connection administrator;
+        administrator.open(RestoreConnection(desk, instanceFolder));
+        for (const QString& name : DropAbandonedRestores(administrator))
+            log << "Залишок перерваного відновлення видалено: " << name << Qt::endl;
+    } catch (const DatabaseError& error) {
+        log << "Залишки перерваних відновлень не перевірено: " << error.message() << Qt::endl;
+    }
+    const QString failure = LastExitBackupFailure();
+    if (!failure.isEmpty())
+        log << "Автоматичну резервну копію під час останнього виходу не зроблено: " << failure
+            << Qt::endl;
+    return failure;
 }
 
 } // namespace mendora

@@ -42,7 +42,16 @@ public:
     // removes none of the older ones; its error reaches the caller.
     std::optional<QString> run(const Writer& writer);
 
+    // What went wrong with the last exit backup ("2026-03-01 18:30: reason"): it failed, or
+    // the program was stopped before it ended. Nothing once a later one succeeded.
+    std::optional<QString> lastFailure() const;
+    // Remembers that the exit backup is under way (`reason` stays if it never ends) or failed.
+    void recordFailure(const QString& reason) const;
+    void clearFailure() const;
+
 private:
+    QString failureFile() const;
+
     QString m_folder;
     int m_keep;
     Clock m_clock;
@@ -50,7 +59,26 @@ private:
 
 // The exit backup of the desk that owns the private server: today's backup of the database
 // that `params` select into defaultFolder(), when due. Tells what it did, or why it failed,
-// on `log`; never throws.
+// on `log`, and keeps a failure (or an end that never came) for the next start to tell;
+// never throws.
 void RunAutomaticBackup(const ConnectionParams& params, int keep, QTextStream& log);
+
+// The texts that tell the next start that the last exit backup was not made (with its time
+// and reason), and the reason when the program was stopped before the backup ended.
+inline constexpr QStringView ExitBackupFailed =
+    u"Автоматичну резервну копію під час останнього виходу не зроблено (%s)";
+inline constexpr QStringView ExitBackupInterrupted = u"програму зупинено до кінця копіювання";
+// "2026-03-01 18:30: reason" of the last exit backup that was not made; empty when it was.
+QString LastExitBackupFailure();
+// The message that tells the user, in the user's language, that the last exit backup was not
+// made (`failure` as LastExitBackupFailure gives it).
+QString ExitBackupFailureMessage(const QString& failure);
+
+// At the start of the desk that owns the private server in `instanceFolder` (reached by
+// `desk`): drops what restores that were killed left behind, naming each on `log`, and tells
+// on `log` when the last exit backup was not made. Returns that failure ("" when none), for
+// the desk to show; never throws.
+QString CheckBackupsAtStart(const ConnectionParams& desk, const QString& instanceFolder,
+                            QTextStream& log);
 
 } // namespace mendora

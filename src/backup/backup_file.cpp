@@ -1,6 +1,10 @@
 #include "backup_file.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <QList>
+#include <unistd.h>
 
 namespace mendora {
 
@@ -59,96 +63,103 @@ TBackupHeader ParseBackupHeader(const QByteArray& start, qsizetype* headerLength
     return header;
 }
 
-GzipWriter::GzipWriter(QIODevice& device, int level) : m_device(device), m_buffer(ChunkSize, 0)
+namespace {
+
+// A descriptor of its own on the file, for zlib to read or write and close.
+int ownDescriptor(QFileDevice& file)
 {
-    // 15 bits of window, +16 for the gzip wrapper; memory level 8 as gzip itself uses.
-    if (deflateInit2(&m_stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    const int fd = file.handle() < 0 ? -1 : ::dup(file.handle());
+    if (fd < 0)
+        throw BackupError(QStringLiteral("Не вдалося відкрити файл %1: %2")
+                              .arg(file.fileName(), file.errorString()));
+    return fd;
+}
+
+} // namespace
+
+GzipWriter::GzipWriter(QFileDevice& file, int level)
+{
+    const int fd = ownDescriptor(file);
+    m_gzip = gzdopen(fd, QByteArray("wb" + QByteArray::number(qBound(1, level, 9))).constData());
+    if (!m_gzip) {
+        ::close(fd);
         throw BackupError(QStringLiteral("Не вдалося почати стискання"));
+    }
+    gzbuffer(m_gzip, ChunkSize);
 }
 
 GzipWriter::~GzipWriter()
 {
-    deflateEnd(&m_stream);
+    if (m_gzip)
+        gzclose(m_gzip);
 }
 
 void GzipWriter::write(const char* data, qsizetype size)
 {
-    m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    m_stream.avail_in = static_cast<uInt>(size);
-    deflateAll(Z_NO_FLUSH);
+    while (size > 0) {
+        const auto part = static_cast<unsigned>(qMin<qsizetype>(size, ChunkSize));
+        if (gzwrite(m_gzip, data, part) != int(part)) {
+            int code = Z_OK;
+            const char* text = gzerror(m_gzip, &code);
+            throw BackupError(QStringLiteral("Не вдалося записати файл: %1")
+                                  .arg(code == Z_ERRNO ? QString::fromLocal8Bit(strerror(errno))
+                                                       : QString::fromUtf8(text)));
+        }
+        data += part;
+        size -= part;
+    }
 }
 
 void GzipWriter::finish()
 {
-    if (m_finished)
+    if (!m_gzip)
         return;
-    m_stream.next_in = nullptr;
-    m_stream.avail_in = 0;
-    deflateAll(Z_FINISH);
-    m_finished = true;
+    const int status = gzclose(m_gzip);
+    m_gzip = nullptr;
+    if (status != Z_OK)
+        throw BackupError(QStringLiteral("Не вдалося записати файл: %1")
+                              .arg(QString::fromLocal8Bit(strerror(errno))));
 }
 
-void GzipWriter::deflateAll(int flush)
+GzipReader::GzipReader(QFileDevice& file)
 {
-    for (;;) {
-        m_stream.next_out = reinterpret_cast<Bytef*>(m_buffer.data());
-        m_stream.avail_out = static_cast<uInt>(m_buffer.size());
-        const int status = deflate(&m_stream, flush);
-        if (status == Z_STREAM_ERROR)
-            throw BackupError(QStringLiteral("Помилка стискання"));
-        const qsizetype produced = m_buffer.size() - m_stream.avail_out;
-        if (produced > 0 && m_device.write(m_buffer.constData(), produced) != produced)
-            throw BackupError(
-                QStringLiteral("Не вдалося записати файл: %1").arg(m_device.errorString()));
-        if (flush == Z_FINISH ? status == Z_STREAM_END
-                              : (m_stream.avail_in == 0 && m_stream.avail_out != 0))
-            return;
-    }
-}
-
-GzipReader::GzipReader(QIODevice& device) : m_device(device)
-{
-    if (inflateInit2(&m_stream, 15 + 16) != Z_OK)
+    const int fd = ownDescriptor(file);
+    // From the file's start, whatever its own buffer has read ahead.
+    ::lseek(fd, 0, SEEK_SET);
+    m_gzip = gzdopen(fd, "rb");
+    if (!m_gzip) {
+        ::close(fd);
         throw BackupError(QStringLiteral("Не вдалося почати розпакування"));
+    }
+    gzbuffer(m_gzip, ChunkSize);
 }
 
 GzipReader::~GzipReader()
 {
-    inflateEnd(&m_stream);
+    if (m_gzip)
+        gzclose(m_gzip);
+}
+
+qint64 GzipReader::packedBytesRead() const
+{
+    return gzoffset(m_gzip);
 }
 
 QByteArray GzipReader::read(qsizetype maxSize)
 {
-    const QString damaged = QStringLiteral("Файл пошкоджено або він не є резервною копією Mendora");
-    QByteArray output(maxSize, Qt::Uninitialized);
-    qsizetype produced = 0;
-    while (produced == 0 && !m_finished) {
-        if (m_stream.avail_in == 0) {
-            m_input = m_device.read(ChunkSize);
-            m_packedRead += m_input.size();
-            m_stream.next_in = reinterpret_cast<Bytef*>(m_input.data());
-            m_stream.avail_in = static_cast<uInt>(m_input.size());
-            if (m_input.isEmpty()) {
-                if (m_memberEnded) {
-                    m_finished = true;
-                    break;
-                }
-                throw BackupError(QStringLiteral("Файл обрізано: його кінця немає"));
-            }
-        }
-        if (m_memberEnded) {
-            // Another gzip member follows (or trailing bytes that are not one).
-            inflateReset(&m_stream);
-            m_memberEnded = false;
-        }
-        m_stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
-        m_stream.avail_out = static_cast<uInt>(maxSize - produced);
-        const int status = inflate(&m_stream, Z_NO_FLUSH);
-        produced = maxSize - m_stream.avail_out;
-        if (status == Z_STREAM_END)
-            m_memberEnded = true;
-        else if (status != Z_OK && status != Z_BUF_ERROR)
-            throw BackupError(damaged);
+    if (m_finished)
+        return {};
+    QByteArray output(qMin<qsizetype>(maxSize, INT_MAX), Qt::Uninitialized);
+    const int produced = gzread(m_gzip, output.data(), static_cast<unsigned>(output.size()));
+    int code = Z_OK;
+    gzerror(m_gzip, &code);
+    if (produced < 0 || (code != Z_OK && code != Z_BUF_ERROR))
+        throw BackupError(QStringLiteral("Файл пошкоджено або він не є резервною копією Mendora"));
+    if (produced == 0) {
+        // The end of the input: inside a stream it was cut.
+        if (code == Z_BUF_ERROR)
+            throw BackupError(QStringLiteral("Файл обрізано: його кінця немає"));
+        m_finished = true;
     }
     output.truncate(produced);
     return output;

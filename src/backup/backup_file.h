@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QIODevice>
+#include <QFileDevice>
 #include <QString>
 #include <stdexcept>
 #include <zlib.h>
@@ -47,11 +47,12 @@ QByteArray FormatBackupHeader(const TBackupHeader& header);
 // do not start with the magic line or the header is not complete within them.
 TBackupHeader ParseBackupHeader(const QByteArray& start, qsizetype* headerLength = nullptr);
 
-// Packs what is written into gzip on `device`.
+// Packs what is written into gzip (zlib's own gzip writer) on the file's descriptor; the
+// file's own buffer is not used.
 class GzipWriter
 {
 public:
-    explicit GzipWriter(QIODevice& device, int level = 1);
+    explicit GzipWriter(QFileDevice& file, int level = 1);
     ~GzipWriter();
     GzipWriter(const GzipWriter&) = delete;
     GzipWriter& operator=(const GzipWriter&) = delete;
@@ -62,20 +63,15 @@ public:
     void finish();
 
 private:
-    void deflateAll(int flush);
-
-    QIODevice& m_device;
-    z_stream m_stream{};
-    QByteArray m_buffer;
-    bool m_finished = false;
+    gzFile m_gzip = nullptr;
 };
 
-// Unpacks a gzip file (one or more members) from `device`. A damaged or truncated stream,
-// or bytes after it that are not gzip, throw BackupError.
+// Unpacks a gzip file (one or more members) from its start. A damaged or truncated stream
+// throws BackupError.
 class GzipReader
 {
 public:
-    explicit GzipReader(QIODevice& device);
+    explicit GzipReader(QFileDevice& file);
     ~GzipReader();
     GzipReader(const GzipReader&) = delete;
     GzipReader& operator=(const GzipReader&) = delete;
@@ -84,15 +80,11 @@ public:
     QByteArray read(qsizetype maxSize = 1 << 20);
     bool atEnd() const { return m_finished; }
     // Packed bytes consumed so far (for progress).
-    qint64 packedBytesRead() const { return m_packedRead; }
+    qint64 packedBytesRead() const;
 
 private:
-    QIODevice& m_device;
-    z_stream m_stream{};
-    QByteArray m_input;
-    qint64 m_packedRead = 0;
+    gzFile m_gzip = nullptr;
     bool m_finished = false;
-    bool m_memberEnded = false;
 };
 
 } // namespace mendora

@@ -1,6 +1,7 @@
 #include "backup_task.h"
 
 #include "data/database_error.h"
+#include "settings/program_log.h"
 
 namespace mendora {
 
@@ -44,6 +45,10 @@ bool BackupTask::start(Work work)
         } catch (const DatabaseError& error) {
             message = error.message();
         }
+        if (ok || cancelled)
+            qCInfo(logBackup).noquote() << message;
+        else
+            qCWarning(logBackup).noquote() << message;
         QMetaObject::invokeMethod(this, [this, ok, cancelled, message] {
             wait();
             Q_EMIT finished(ok, cancelled, message);

@@ -1,10 +1,13 @@
 #include "database_backup.h"
 
+#include "backup/backup_statements.h"
 #include "backup/dump_tools.h"
 #include "data/connection.h"
 #include "data/database_error.h"
+#include "data/embedded_server.h"
 #include "data/migrations.h"
 
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -82,13 +85,109 @@ QStringList tablesOf(Connection& admin, const QString& database, const char* typ
     return names;
 }
 
-QString uniqueName(const QString& base, const char* kind)
+QString randomPart()
 {
-    // Starts with a letter, so that the loading client cannot take it for an option.
-    return QStringLiteral("mendora_%1_%2_%3")
-        .arg(QString::fromLatin1(kind))
-        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-        .arg(base.left(40));
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                    QLatin1Char('0'));
+}
+
+// A database name as GRANT takes it for that one database: its wildcards escaped.
+QString exactGrantName(QString name)
+{
+    return name.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'_', QStringLiteral("\\_"))
+        .replace(u'%', QStringLiteral("\\%"));
+}
+
+// A temporary database of a restore: mendora_restore_<random>_<start of the target>, within
+// the server's 64 characters also as GRANT writes it, starting with a letter so that the
+// loading client cannot take it for an option. Whatever the program leaves of a restore
+// carries the prefix.
+QString temporaryName(const QString& random, const QString& target)
+{
+    QString name = QLatin1String(RestorePrefix) + random + u'_' + target;
+    while (exactGrantName(name).size() > 64)
+        name.chop(1);
+    return name;
+}
+
+// The account that loads a backup: rights on the temporary database only, so that whatever
+// the file holds cannot reach another database, an account or the server's settings. It is
+// made when the restoring account may make accounts and grant (an administrator); otherwise
+// the restoring account's own rights bound the load.
+class LoaderAccount
+{
+public:
+    LoaderAccount(Connection& admin, const QString& name, const QString& database)
+        : m_admin(admin), m_name(name)
+    {
+        // The host the server sees this program connect from.
+        m_host = QString::fromUtf8(admin.queryValue("SELECT SUBSTRING_INDEX(USER(), '@', -1)"));
+        m_password = GeneratePassword();
+        try {
+            admin.execute(QStringLiteral("CREATE USER :name@:host IDENTIFIED BY :password"),
+                          {{QStringLiteral("name"), m_name},
+                           {QStringLiteral("host"), m_host},
+                           {QStringLiteral("password"), m_password}});
+        } catch (const DatabaseError&) {
+            return; // no right to make accounts
+        }
+        m_made = true;
+        try {
+            // The one database, no pattern; its name quoted as it is (a colon in it is no
+            // parameter).
+            admin.execute(
+                "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX, ALTER,"
+                " LOCK TABLES, REFERENCES ON " +
+                QuoteIdentifier(exactGrantName(database)) + ".* " +
+                admin.bind(QStringLiteral("TO :name@:host"),
+                           {{QStringLiteral("name"), m_name}, {QStringLiteral("host"), m_host}}));
+        } catch (const DatabaseError&) {
+            // No right to grant: the restoring account loads.
+            drop();
+        }
+    }
+    ~LoaderAccount() { drop(); }
+    void drop()
+    {
+        if (!m_made)
+            return;
+        m_made = false;
+        try {
+            m_admin.execute(QStringLiteral("DROP USER IF EXISTS :name@:host"),
+                            {{QStringLiteral("name"), m_name}, {QStringLiteral("host"), m_host}});
+        } catch (const DatabaseError&) {
+            // Dropped with the other leftovers at the private server's next start.
+        }
+    }
+    LoaderAccount(const LoaderAccount&) = delete;
+    LoaderAccount& operator=(const LoaderAccount&) = delete;
+
+    // How the loading client connects: as this account when it was made.
+    ConnectionParams params(ConnectionParams restoring) const
+    {
+        if (m_made) {
+            restoring.user = m_name;
+            restoring.password = m_password;
+        }
+        return restoring;
+    }
+
+private:
+    Connection& m_admin;
+    QString m_name;
+    QString m_host;
+    QString m_password;
+    bool m_made = false;
+};
+
+void dropQuietly(Connection& admin, const QString& database)
+{
+    try {
+        admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(database));
+    } catch (const DatabaseError&) {
+        // The first error is the one to tell; the next start of the private server drops it.
+    }
 }
 
 void report(const TBackupProgress& progress, qint64 done, qint64 total, const QString& stage)
@@ -127,6 +226,7 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
     header.Created = QDateTime::currentDateTimeUtc();
     qint64 total = 0;
     bool transactional = true;
+    QStringList skipped;
     {
         Connection connection;
         connection.open(params);
@@ -153,6 +253,8 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
                                            " TABLE_TYPE = 'BASE TABLE' AND ENGINE <> 'InnoDB'"),
                             {{QStringLiteral("db"), params.database}})
                 .toLongLong() == 0;
+        for (const QString& view : tablesOf(connection, params.database, "VIEW"))
+            skipped << QStringLiteral("--ignore-table=%1.%2").arg(params.database, view);
         total =
             connection
                 .queryValue(QStringLiteral("SELECT COALESCE(SUM(DATA_LENGTH), 0) FROM"
@@ -177,12 +279,14 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
 
     DumpTools tools(params);
     QProcess dump;
+    DumpTools::prepare(dump);
     dump.start(program_, tools.connectionArguments() +
                              QStringList{transactional ? QStringLiteral("--single-transaction")
                                                        : QStringLiteral("--lock-tables"),
                                          QStringLiteral("--quick"), QStringLiteral("--hex-blob"),
-                                         QStringLiteral("--routines"), QStringLiteral("--triggers"),
-                                         QStringLiteral("--"), params.database});
+                                         // Tables and their rows only: what a restore loads.
+                                         QStringLiteral("--skip-triggers")} +
+                             skipped + QStringList{QStringLiteral("--"), params.database});
     if (!dump.waitForStarted(-1))
         throw BackupError(
             QStringLiteral("Не вдалося запустити %1: %2").arg(program_, dump.errorString()));
@@ -256,16 +360,48 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
     QFile in(file);
     openBackupFile(in);
     const qint64 fileSize = in.size();
+    TRestoreResult result;
+    {
+        // Every statement is checked before anything changes; a truncated file is told here.
+        GzipReader reader(in);
+        const QByteArray start = readHeaderStart(reader);
+        qsizetype headerLength = 0;
+        result.Header = ParseBackupHeader(start, &headerLength);
+        if (!result.Header.DatabaseVersion.isEmpty() &&
+            CompareVersions(ParseVersion(result.Header.DatabaseVersion), program) > 0)
+            throw BackupError(QStringLiteral("Копію зроблено з бази даних новішої версії (%1), ніж "
+                                             "ця програма (%2)")
+                                  .arg(result.Header.DatabaseVersion, FormatVersion(program)));
+        const QString stage = QStringLiteral("Перевірка копії");
+        BackupStatementCheck check;
+        // A damaged file is told as damaged, though its garbage may be refused before.
+        std::optional<BackupError> refused;
+        QByteArray tail;
+        QByteArray chunk = start.mid(headerLength);
+        for (;;) {
+            try {
+                if (!refused)
+                    check.feed(chunk);
+            } catch (const BackupError& error) {
+                refused = error;
+            }
+            keepTail(tail, chunk);
+            report(progress, reader.packedBytesRead(), fileSize, stage);
+            if (reader.atEnd())
+                break;
+            chunk = reader.read();
+        }
+        if (refused)
+            throw *refused;
+        check.finish();
+        if (!tail.endsWith(QByteArray(BackupEndLine) + '\n'))
+            throw BackupError(QStringLiteral("Файл обрізано: його кінця немає"));
+    }
+    in.seek(0);
     GzipReader reader(in);
     const QByteArray start = readHeaderStart(reader);
     qsizetype headerLength = 0;
-    TRestoreResult result;
-    result.Header = ParseBackupHeader(start, &headerLength);
-    if (!result.Header.DatabaseVersion.isEmpty() &&
-        CompareVersions(ParseVersion(result.Header.DatabaseVersion), program) > 0)
-        throw BackupError(QStringLiteral("Копію зроблено з бази даних новішої версії (%1), ніж "
-                                         "ця програма (%2)")
-                              .arg(result.Header.DatabaseVersion, FormatVersion(program)));
+    ParseBackupHeader(start, &headerLength);
 
     const QString client = DumpTools::clientProgram();
     if (client.isEmpty())
@@ -282,24 +418,32 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
             QStringLiteral("База даних \"%1\" вже існує; копію відновлюють лише в нову базу даних")
                 .arg(target));
 
-    const QString temporary = uniqueName(target, "restore");
+    const QString random = randomPart();
+    const QString temporary = temporaryName(random, target);
     admin.execute(createDatabaseSql(temporary, result.Header));
-    DumpTools tools(adminParams);
     QProcess loader;
     try {
+        const LoaderAccount account(admin, QLatin1String(RestorePrefix) + random, temporary);
+        DumpTools tools(account.params(adminParams));
+        DumpTools::prepare(loader);
         loader.setProcessChannelMode(QProcess::SeparateChannels);
-        loader.start(client, tools.connectionArguments() +
-                                 // Statements for any other database are skipped.
-                                 QStringList{QStringLiteral("--one-database"), temporary});
+        loader.start(client,
+                     tools.connectionArguments() +
+                         // The client's own commands (\! runs a shell) are refused.
+                         QStringList{QStringLiteral("--binary-mode"), QStringLiteral("--sandbox"),
+                                     QStringLiteral("--one-database"), temporary});
         if (!loader.waitForStarted(-1))
             throw BackupError(
                 QStringLiteral("Не вдалося запустити %1: %2").arg(client, loader.errorString()));
 
         const QString stage = QStringLiteral("Завантаження копії");
+        // Checked again as it goes in: the file may have changed since the first reading.
+        BackupStatementCheck check;
         QByteArray tail;
         QByteArray chunk = start.mid(headerLength);
         for (;;) {
             if (!chunk.isEmpty()) {
+                check.feed(chunk);
                 keepTail(tail, chunk);
                 loader.write(chunk);
                 while (loader.bytesToWrite() > PendingInputLimit &&
@@ -313,13 +457,20 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
                 break;
             chunk = reader.read();
         }
+        check.finish();
         if (!tail.endsWith(QByteArray(BackupEndLine) + '\n'))
             throw BackupError(QStringLiteral("Файл обрізано: його кінця немає"));
         loader.closeWriteChannel();
         loader.waitForFinished(-1);
         if (loader.exitStatus() != QProcess::NormalExit || loader.exitCode() != 0)
             throw BackupError(processError(loader, QStringLiteral("mariadb")));
+    } catch (...) {
+        stopProcess(loader);
+        dropQuietly(admin, temporary);
+        throw;
+    }
 
+    try {
         {
             ConnectionParams restoredParams = adminParams;
             restoredParams.database = temporary;
@@ -345,7 +496,8 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
             moves << QuoteIdentifier(temporary) + '.' + QuoteIdentifier(table) + " TO " +
                          QuoteIdentifier(target) + '.' + QuoteIdentifier(table);
         if (result.Replaced) {
-            const QString old = uniqueName(target, "old");
+            // The replaced tables go to a database of the same prefix, dropped afterwards.
+            const QString old = temporaryName(randomPart(), QStringLiteral("old"));
             admin.execute(createDatabaseSql(old, {}));
             QList<QByteArray> away;
             for (const QString& table : tablesOf(admin, target, "BASE TABLE"))
@@ -355,7 +507,7 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
                 if (!moves.isEmpty() || !away.isEmpty())
                     admin.execute("RENAME TABLE " + (away + moves).join(", "));
             } catch (...) {
-                admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(old));
+                dropQuietly(admin, old);
                 throw;
             }
             admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(old));
@@ -365,21 +517,40 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
                 if (!moves.isEmpty())
                     admin.execute("RENAME TABLE " + moves.join(", "));
             } catch (...) {
-                admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(target));
+                dropQuietly(admin, target);
                 throw;
             }
         }
         admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(temporary));
     } catch (...) {
-        stopProcess(loader);
-        try {
-            admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(temporary));
-        } catch (const DatabaseError&) {
-            // The first error is the one to tell.
-        }
+        dropQuietly(admin, temporary);
         throw;
     }
     return result;
+}
+
+QStringList DropAbandonedRestores(Connection& admin)
+{
+    QStringList dropped;
+    const QString pattern = QStringLiteral("mendora\\_restore\\_%");
+    for (const auto& row :
+         admin.queryRows(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"
+                                        " WHERE SCHEMA_NAME LIKE :pattern"),
+                         {{QStringLiteral("pattern"), pattern}})) {
+        const QString name = QString::fromUtf8(row.value(0));
+        admin.execute("DROP DATABASE IF EXISTS " + QuoteIdentifier(name));
+        dropped << name;
+    }
+    // The loading accounts of those restores.
+    for (const auto& row : admin.queryRows(
+             QStringLiteral("SELECT User, Host FROM mysql.user WHERE User LIKE :pattern"),
+             {{QStringLiteral("pattern"), pattern}})) {
+        admin.execute(QStringLiteral("DROP USER IF EXISTS :name@:host"),
+                      {{QStringLiteral("name"), QString::fromUtf8(row.value(0))},
+                       {QStringLiteral("host"), QString::fromUtf8(row.value(1))}});
+        dropped << QString::fromUtf8(row.value(0) + '@' + row.value(1));
+    }
+    return dropped;
 }
 
 } // namespace mendora

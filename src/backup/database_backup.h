@@ -10,6 +10,8 @@
 
 namespace mendora {
 
+class Connection;
+
 // Tells how far a long run has come (`done` of `total`, in bytes; `total` is an estimate and
 // may be 0) and what it does now; returning false cancels the run, which then throws
 // BackupCancelled and leaves everything as it was before.
@@ -53,6 +55,14 @@ struct TRestoreResult
 TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& file,
                                const TRestoreOptions& options, const TBackupProgress& progress = {},
                                const TProgramVersion& program = ProgramVersion());
+
+// Whatever a restore leaves behind (its temporary databases and loading accounts) carries this
+// prefix.
+inline constexpr char RestorePrefix[] = "mendora_restore_";
+
+// Drops what restores that did not end left behind: databases and accounts named with
+// RestorePrefix. Returns their names. Needs an administrator (the private server's owner).
+QStringList DropAbandonedRestores(Connection& admin);
 
 // Whether the server that `server` reaches has a database of this name.
 bool DatabaseExists(const ConnectionParams& server, const QString& name);

@@ -2,6 +2,7 @@
 
 #include "backup_file.h"
 
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -45,6 +46,9 @@ DumpTools::DumpTools(const ConnectionParams& params)
         text += "port=" + QByteArray::number(params.port) + '\n';
         // "localhost" would otherwise mean the default socket, not the named port.
         text += "protocol=TCP\n";
+        // A server of the shop's network is reached encrypted and verified, as the program does.
+        if (!params.tlsCaFile.isEmpty())
+            text += "ssl-ca=" + optionValue(params.tlsCaFile) + "\nssl-verify-server-cert\n";
     }
     if (!params.user.isEmpty())
         text += "user=" + optionValue(params.user) + '\n';
@@ -68,8 +72,19 @@ QString DumpTools::clientProgram()
 
 QStringList DumpTools::connectionArguments() const
 {
-    return {QStringLiteral("--defaults-extra-file=") + m_optionFile->fileName(),
+    // The only option file read: the user's own ~/.my.cnf would otherwise be read after it and
+    // could point the program at another server.
+    return {QStringLiteral("--defaults-file=") + m_optionFile->fileName(),
             QStringLiteral("--default-character-set=binary")};
+}
+
+void DumpTools::prepare(QProcess& process)
+{
+    // The client programs take these as defaults too.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"MYSQL_HOST", "MYSQL_TCP_PORT", "MYSQL_UNIX_PORT", "MYSQL_PWD"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
 }
 
 QByteArray QuoteIdentifier(const QString& name)

@@ -3,9 +3,14 @@
 #include "backup/dump_tools.h"
 #include "data/connection.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <xlsxwriter.h>
 
 namespace mendora {
@@ -24,6 +29,14 @@ struct TExportTable
     QList<TExportColumn> Columns;
     qint64 Rows = 0;
 };
+
+// Columns that stay in the database: the users' password hashes.
+bool isSecretColumn(const QString& table, const QString& column)
+{
+    return table.compare(QLatin1String("workers"), Qt::CaseInsensitive) == 0 &&
+           (column.compare(QLatin1String("hashpassword"), Qt::CaseInsensitive) == 0 ||
+            column.compare(QLatin1String("strongpasswordhash"), Qt::CaseInsensitive) == 0);
+}
 
 QList<TExportTable> exportTables(Connection& connection)
 {
@@ -46,8 +59,9 @@ QList<TExportTable> exportTables(Connection& connection)
         static const QList<QByteArray> numeric{"tinyint", "smallint", "mediumint", "int",
                                                "bigint",  "decimal",  "float",     "double"};
         for (const auto& column : columns)
-            table.Columns.append(
-                {QString::fromUtf8(column.value(0)), numeric.contains(column.value(1).toLower())});
+            if (!isSecretColumn(table.Name, QString::fromUtf8(column.value(0))))
+                table.Columns.append({QString::fromUtf8(column.value(0)),
+                                      numeric.contains(column.value(1).toLower())});
         tables.append(table);
     }
     return tables;
@@ -75,18 +89,24 @@ qint64 totalRows(const QList<TExportTable>& tables)
     return total;
 }
 
-// Closes the workbook on every path; a cancelled or failed one leaves no file.
+// Puts a finished export in its place in one step (replacing an older one of the same name).
+void moveInto(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw BackupError(QStringLiteral("Не вдалося записати файл %1: %2")
+                              .arg(to, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// Closes the workbook on every path; a cancelled or failed one leaves only its temporary file,
+// which goes with it.
 struct Workbook
 {
-    lxw_workbook* handle;
-    QString file;
-    bool finished = false;
+    lxw_workbook* handle = nullptr;
+    bool closed = false;
     ~Workbook()
     {
-        if (!finished) {
+        if (handle && !closed)
             workbook_close(handle);
-            QFile::remove(file);
-        }
     }
 };
 
@@ -98,6 +118,15 @@ void check(lxw_error error, const QString& what)
 }
 
 } // namespace
+
+QString SpreadsheetSafeText(const QString& value)
+{
+    // A spreadsheet runs a cell that starts with one of these as a formula.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!value.isEmpty() && formulaStarts.contains(value.front()))
+        return u'\'' + value;
+    return value;
+}
 
 QByteArray CsvField(const QString& value)
 {
@@ -117,10 +146,20 @@ void ExportWorkbook(Connection& connection, const QString& file, const TBackupPr
     const QString stage = QStringLiteral("Вивантаження таблиць");
     report(progress, 0, total, stage);
 
+    // Written beside the target, readable by the owner only, and renamed over it when whole:
+    // a failure or a cancel leaves an older file of the name as it was.
+    const QFileInfo target(file);
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                             QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        throw BackupError(
+            QStringLiteral("Не вдалося створити файл %1: %2").arg(file, temporary.errorString()));
+    temporary.close();
+
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go to disk as they are written
-    const QByteArray path = QFile::encodeName(file);
-    Workbook workbook{workbook_new_opt(path.constData(), &options), file};
+    const QByteArray path = QFile::encodeName(temporary.fileName());
+    Workbook workbook{workbook_new_opt(path.constData(), &options)};
     if (!workbook.handle)
         throw BackupError(QStringLiteral("Не вдалося створити файл %1").arg(file));
     lxw_format* bold = workbook_add_format(workbook.handle);
@@ -149,6 +188,7 @@ void ExportWorkbook(Connection& connection, const QString& file, const TBackupPr
                 const auto col = static_cast<lxw_col_t>(c);
                 bool isNumber = false;
                 const double number = table.Columns[c].Numeric ? cell.toDouble(&isNumber) : 0;
+                // Texts are written as text cells: never as formulas, whatever they start with.
                 if (isNumber)
                     check(worksheet_write_number(sheet, r, col, number, nullptr), table.Name);
                 else
@@ -162,22 +202,36 @@ void ExportWorkbook(Connection& connection, const QString& file, const TBackupPr
         }
         report(progress, done, total, stage);
     }
-    workbook.finished = true;
+    workbook.closed = true;
     check(workbook_close(workbook.handle), file);
+    moveInto(temporary.fileName(), file);
+    temporary.setAutoRemove(false);
 }
 
 void ExportCsvFolder(Connection& connection, const QString& folder, const TBackupProgress& progress)
 {
-    if (!QDir().mkpath(folder))
+    // Every file is written into a folder of the owner's only beside the target, and moved
+    // into place when all are whole: a failure or a cancel leaves the target as it was.
+    const QFileInfo target(folder);
+    if (!QDir().mkpath(target.absolutePath()))
+        throw BackupError(QStringLiteral("Не вдалося створити теку %1").arg(target.absolutePath()));
+    if (target.exists() && !target.isDir())
+        throw BackupError(QStringLiteral("Не вдалося створити теку %1").arg(folder));
+    QTemporaryDir temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                            QStringLiteral(".XXXXXX"));
+    if (!temporary.isValid())
         throw BackupError(QStringLiteral("Не вдалося створити теку %1").arg(folder));
     const QList<TExportTable> tables = exportTables(connection);
     const qint64 total = totalRows(tables);
     const QString stage = QStringLiteral("Вивантаження таблиць");
     report(progress, 0, total, stage);
     qint64 done = 0;
+    QStringList names;
     for (const TExportTable& table : tables) {
-        QSaveFile out(QDir(folder).filePath(table.Name + QStringLiteral(".csv")));
-        if (!out.open(QIODevice::WriteOnly))
+        names << table.Name + QStringLiteral(".csv");
+        QFile out(temporary.filePath(names.last()));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw BackupError(QStringLiteral("Не вдалося створити файл %1: %2")
                                   .arg(out.fileName(), out.errorString()));
         QByteArray line;
@@ -189,18 +243,27 @@ void ExportCsvFolder(Connection& connection, const QString& folder, const TBacku
             for (qsizetype c = 0; c < row.size(); ++c) {
                 if (c)
                     line += ',';
-                if (!row[c].isNull())
-                    line += CsvField(connection.decode(row[c]));
+                if (row[c].isNull())
+                    continue;
+                const QString text = connection.decode(row[c]);
+                line += CsvField(table.Columns[c].Numeric ? text : SpreadsheetSafeText(text));
             }
             out.write(line + "\r\n");
             if (++done % 1000 == 0)
                 report(progress, done, total, stage);
         }
         report(progress, done, total, stage);
-        if (!out.commit())
+        if (!out.flush() || out.error() != QFileDevice::NoError)
             throw BackupError(QStringLiteral("Не вдалося записати файл %1: %2")
                                   .arg(out.fileName(), out.errorString()));
     }
+    if (!target.exists()) {
+        moveInto(temporary.path(), folder);
+        temporary.setAutoRemove(false);
+        return;
+    }
+    for (const QString& name : names)
+        moveInto(temporary.filePath(name), QDir(folder).filePath(name));
 }
 
 } // namespace mendora

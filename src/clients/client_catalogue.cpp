@@ -67,6 +67,17 @@ int AddOrderClient(Connection& connection, const NewOrderClient& client)
 {
     CardNumberLock lock(connection);
     Transaction transaction(connection);
+    // The order first, locked: a second desk saving the same order's client waits here and
+    // then finds the first one's card instead of replacing it.
+    const auto order = connection.queryRows(
+        QStringLiteral("select cardnumber\nfrom maindatabase\nwhere id = :id\nfor update"),
+        {{QStringLiteral("id"), client.orderId}});
+    if (order.isEmpty())
+        throw DatabaseError(translated(clientmessages::OrderGone));
+    if (const int existing = order[0][0].trimmed().toInt(); existing > 0)
+        throw OrderHasCardError(translated(clientmessages::OrderHasCard)
+                                    .replace(QStringLiteral("%s"), QString::number(existing)),
+                                existing);
     const int card = NextCardNumber(connection);
     connection.execute(QStringLiteral("insert into clientsnames (name, contacts, parentid, "
                                       "cardnumber)\nvalues (:name, :contacts, :group, :card)"),
@@ -104,7 +115,14 @@ SaveClientResult SaveOrderClient(Dataset& order, int groupId, QuestionService& q
     client.contacts = order.text(QStringLiteral("contacts"));
     client.groupId = groupId;
     client.orderId = order.value(QStringLiteral("id")).toInt();
-    const int card = AddOrderClient(connection, client);
+    int card = 0;
+    try {
+        card = AddOrderClient(connection, client);
+    } catch (const OrderHasCardError& error) {
+        order.refresh();
+        questions.ask(error.message(), MessageKind::Warning, OkButton);
+        return SaveClientResult::Refused;
+    }
     order.setValue(QStringLiteral("cardnumber"), card);
     return SaveClientResult::Saved;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database_error.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -43,10 +45,18 @@ struct NewOrderClient
     int orderId = 0;
 };
 
+// The order has a card number already: its client is in the catalogue.
+class OrderHasCardError : public DatabaseError
+{
+public:
+    OrderHasCardError(const QString& message, int card) : DatabaseError(message), card(card) {}
+    int card;
+};
+
 // Writes the client with the next card number into `clientsnames` and the same number into
 // the order's `cardnumber`, all or nothing, under CardNumberLock. Returns the card number.
 // Throws DatabaseError (after rolling back) when either write fails, also when the order no
-// longer exists.
+// longer exists, and OrderHasCardError when the order (read under a lock) has a card already.
 int AddOrderClient(Connection& connection, const NewOrderClient& client);
 
 enum class SaveClientResult
@@ -57,7 +67,8 @@ enum class SaveClientResult
 };
 
 // Saves the client of the current order (its `client` and `contacts`, as edited) into the
-// group `groupId` with a new card number. An empty name is refused with a warning; a name
+// group `groupId` with a new card number. An empty name is refused with a warning, and so
+// is an order whose client has a card already (the order is read again); a name
 // that exists already is added only when the user says Yes. The card number is written
 // into the order row on the server together with the client; the order dataset gets it
 // too, as a pending edit that is saved with the order. An order not posted yet is posted

@@ -10,8 +10,8 @@ const QList<QStringView>& ClientMessages()
     static const QList<QStringView> all{
         EmptyClientName, DuplicateClientName,  AddGroupQuestion,  NewGroupCaption,
         NewGroupPrompt,  ChangeColourQuestion, AddClientQuestion, DeleteClientQuestion,
-        OrderGone,       CardNumberBusy,       StateAccepted,     StateInRepair,
-        StateCompleted,  StateIssued,          StateOnCredit};
+        OrderGone,       OrderHasCard,         CardNumberBusy,    StateAccepted,
+        StateInRepair,   StateCompleted,       StateIssued,       StateOnCredit};
     return all;
 }
 

@@ -21,6 +21,9 @@ inline constexpr QStringView AddClientQuestion = u"Добавити нового
 inline constexpr QStringView DeleteClientQuestion = u"Видалити клієнта?";
 inline constexpr QStringView OrderGone =
     u"Замовлення не знайдено: можливо, його видалив інший користувач";
+// The order's client was saved with a card already (at this desk or another).
+inline constexpr QStringView OrderHasCard =
+    u"Клієнта цього замовлення вже записано до довідника з карткою № %s";
 inline constexpr QStringView CardNumberBusy =
     u"Не вдалося отримати номер картки: інше робоче місце довго його займає. "
     u"Спробуйте ще раз.";

@@ -5,9 +5,19 @@
 
 #include <mysql.h>
 #include <QCoreApplication>
+#include <QFile>
 #include <utility>
 
 namespace mendora {
+
+namespace {
+
+// The client side of the server's password authentications that never send the password
+// itself (scrambles, signatures, or the key exchange of the SHA-2 ones).
+const char kPasswordSafeAuthentication[] =
+    "mysql_native_password,client_ed25519,caching_sha2_password,sha256_password";
+
+} // namespace
 
 void ResultDeleter::operator()(st_mysql_res* result) const
 {
@@ -30,16 +40,34 @@ void Connection::open(const ConnectionParams& params)
     unsigned int timeout = 10;
     mysql_optionsv(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     mysql_optionsv(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // Never an authentication that sends the password as it is typed.
+    mysql_optionsv(handle, MARIADB_OPT_RESTRICTED_AUTH, kPasswordSafeAuthentication);
+    const QByteArray caFile = QFile::encodeName(params.tlsCaFile);
+    const QByteArray bindAddress = params.bindAddress.toUtf8();
+    if (!bindAddress.isEmpty())
+        mysql_optionsv(handle, MYSQL_OPT_BIND, bindAddress.constData());
+    if (params.socket.isEmpty()) {
+        // Encrypted whenever the server offers it; verified (certificate and name) when the
+        // authority that signed the server's certificate is known.
+        my_bool on = 1;
+        mysql_optionsv(handle, MYSQL_OPT_SSL_ENFORCE, &on);
+        if (!caFile.isEmpty()) {
+            mysql_optionsv(handle, MYSQL_OPT_SSL_CA, caFile.constData());
+            mysql_optionsv(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        }
+    }
     const QByteArray host = params.host.toUtf8();
     const QByteArray user = params.user.toUtf8();
     const QByteArray password = params.password.toUtf8();
     const QByteArray database = params.database.toUtf8();
     const QByteArray socket = params.socket.toUtf8();
+    // One statement per call: a value that slipped into a statement cannot add another.
+    // Schema scripts ask for several at a time (executeScript).
     if (!mysql_real_connect(handle, params.socket.isEmpty() ? host.constData() : nullptr,
                             user.constData(), password.constData(),
                             database.isEmpty() ? nullptr : database.constData(), params.port,
                             socket.isEmpty() ? nullptr : socket.constData(),
-                            CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS)) {
+                            CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
         const QString message = QString::fromUtf8(mysql_error(handle));
         const unsigned int code = mysql_errno(handle);
         mysql_close(handle);
@@ -47,6 +75,7 @@ void Connection::open(const ConnectionParams& params)
     }
     m_handle = handle;
     m_params = params;
+    m_lost = false;
     m_codec = TextCodec(TextKind::Unicode);
     if (!params.database.isEmpty())
         detectTextKind();
@@ -88,6 +117,7 @@ void Connection::adopt(Connection& other)
     close();
     m_handle = std::exchange(other.m_handle, nullptr);
     m_params = other.m_params;
+    m_lost = std::exchange(other.m_lost, false);
     m_codec = std::exchange(other.m_codec, TextCodec(TextKind::Unicode));
     m_columnLimits = std::exchange(other.m_columnLimits, {});
 }
@@ -100,6 +130,8 @@ void Connection::close()
     }
     m_codec = TextCodec(TextKind::Unicode);
     m_columnLimits.clear();
+    commandTokens.reset();
+    m_lost = false;
 }
 
 void Connection::setCharacterSet(const QByteArray& name)
@@ -131,7 +163,20 @@ quint64 Connection::execute(const QByteArray& sql)
 
 void Connection::executeScript(const QByteArray& sql)
 {
+    requireOpen();
+    if (mysql_set_server_option(m_handle, MYSQL_OPTION_MULTI_STATEMENTS_ON) != 0)
+        throwError();
+    struct SingleAgain
+    {
+        st_mysql* handle;
+        ~SingleAgain() { mysql_set_server_option(handle, MYSQL_OPTION_MULTI_STATEMENTS_OFF); }
+    } singleAgain{m_handle};
     execute(sql);
+}
+
+bool Connection::isEncrypted() const
+{
+    return m_handle && mysql_get_ssl_cipher(m_handle) != nullptr;
 }
 
 QList<QList<QByteArray>> Connection::queryRows(const QByteArray& sql)
@@ -141,7 +186,7 @@ QList<QList<QByteArray>> Connection::queryRows(const QByteArray& sql)
         throwError();
     MYSQL_RES* result = mysql_store_result(m_handle);
     if (!result) {
-        if (mysql_field_count(m_handle) != 0)
+        if (mysql_field_count(m_handle) != 0 || mysql_errno(m_handle) != 0)
             throwError();
         return {};
     }
@@ -171,7 +216,9 @@ StoredResult Connection::query(const QByteArray& sql)
     if (mysql_real_query(m_handle, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         throwError();
     StoredResult result(mysql_store_result(m_handle));
-    if (!result && mysql_field_count(m_handle) != 0)
+    // A session lost while the rows came leaves no result and an error, whatever the
+    // field count says.
+    if (!result && (mysql_field_count(m_handle) != 0 || mysql_errno(m_handle) != 0))
         throwError();
     while (mysql_next_result(m_handle) == 0) {
         if (MYSQL_RES* extra = mysql_store_result(m_handle))
@@ -240,16 +287,19 @@ QByteArray Connection::quote(const QByteArray& value) const
     return '\'' + escaped + '\'';
 }
 
-void Connection::throwError() const
+void Connection::throwError()
 {
     // The server quotes the statement in the session's character set.
-    throw DatabaseError(m_codec.decode(mysql_error(m_handle)), mysql_errno(m_handle));
+    DatabaseError error(m_codec.decode(mysql_error(m_handle)), mysql_errno(m_handle));
+    if (error.isConnectionLost())
+        m_lost = true;
+    throw error;
 }
 
 void Connection::requireOpen() const
 {
     if (!m_handle)
-        throw DatabaseError(QStringLiteral("No connection to the database server"));
+        throw DatabaseError(QStringLiteral("No connection to the database server"), 2006);
 }
 
 } // namespace mendora

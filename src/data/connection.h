@@ -5,6 +5,7 @@
 #include "data/text_codec.h"
 
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -50,6 +51,24 @@ public:
     void close();
     bool isOpen() const { return m_handle != nullptr; }
     const ConnectionParams& params() const { return m_params; }
+    // Whether the session's traffic is encrypted (TLS).
+    bool isEncrypted() const;
+
+    // Recovery from a lost session (connection_recovery.cpp). A statement that failed
+    // because the session was gone marks the connection lost (close() forgets it: a
+    // connection closed on purpose is not lost); reconnect() opens a new session with the
+    // same parameters (and so the same account and database), as open() does, and leaves
+    // the connection closed and lost when none opens. alive() asks the server (a round
+    // trip) and marks the connection lost when it does not answer.
+    bool isLost() const { return m_lost; }
+    bool alive();
+    void reconnect();
+    // Whether the database has the table of command tokens (see RunTransaction); found
+    // out at the first transaction of each session.
+    std::optional<bool> commandTokens;
+    // The token of a command whose commit was cut off and that could not be settled
+    // because no new session opened; settled after the next reconnect (SettleCutCommand).
+    QByteArray unsettledToken;
 
     // Character set of the session, e.g. "utf8mb4" or "latin1".
     void setCharacterSet(const QByteArray& name);
@@ -66,7 +85,8 @@ public:
     quint64 execute(const QByteArray& sql);
     quint64 execute(const QString& sql) { return execute(m_codec.encode(sql)); }
     quint64 execute(const char* sql) { return execute(QByteArray(sql)); }
-    // Runs several statements separated by semicolons (a schema or data file).
+    // Runs several statements separated by semicolons (a schema or data file). Only here does
+    // the session accept more than one statement per call.
     void executeScript(const QByteArray& sql);
 
     // Runs a query and returns all rows as raw bytes (null cells are null QByteArrays).
@@ -112,7 +132,7 @@ public:
     int transactionDepth() const { return m_transactionDepth; }
 
 private:
-    [[noreturn]] void throwError() const;
+    [[noreturn]] void throwError();
     void requireOpen() const;
 
     st_mysql* m_handle = nullptr;
@@ -122,6 +142,7 @@ private:
     QHash<QByteArray, QHash<QByteArray, ColumnLimit>> m_columnLimits;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    bool m_lost = false;
     friend class Transaction;
 };
 

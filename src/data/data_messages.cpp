@@ -12,31 +12,13 @@ QString DataText(QStringView text)
 const QList<QStringView>& DataMessages()
 {
     using namespace datamessages;
-    static const QList<QStringView> all{NoConnection,
-                                        NoQuery,
-                                        NoField,
-                                        NotText,
-                                        RecordGone,
-                                        DatasetClosed,
-                                        ReadOnly,
-                                        NotATime,
-                                        NotAWholeNumber,
-                                        NotANumber,
-                                        NotAnAmount,
-                                        NotABoolean,
-                                        BadFilter,
-                                        MigrationBusy,
-                                        ColumnAdded,
-                                        ColumnRenamed,
-                                        TableCreated,
-                                        RightsToRoles,
-                                        IndexAdded,
-                                        PartNotDone,
-                                        StartingServer,
-                                        CreatingDatabase,
-                                        LoadingInitialData,
-                                        InternalError,
-                                        PasswordHashFailed};
+    static const QList<QStringView> all{
+        NoConnection,  NoQuery,           NoField,       NotText,         RecordGone,
+        DatasetClosed, ReadOnly,          NotATime,      NotAWholeNumber, NotANumber,
+        NotAnAmount,   NotABoolean,       BadFilter,     MigrationBusy,   ColumnAdded,
+        ColumnRenamed, TableCreated,      RightsToRoles, IndexAdded,      PartNotDone,
+
+        InternalError, PasswordHashFailed};
     return all;
 }
 

@@ -33,9 +33,6 @@ inline constexpr QStringView TableCreated = u"Створено таблицю %1
 inline constexpr QStringView RightsToRoles = u"Права перетворено на ролі: користувачів %1";
 inline constexpr QStringView IndexAdded = u"Додано індекс %1";
 inline constexpr QStringView PartNotDone = u"Зміни скасовано: частину команди не виконано";
-inline constexpr QStringView StartingServer = u"Запуск сервера бази даних…";
-inline constexpr QStringView CreatingDatabase = u"Створення бази даних…";
-inline constexpr QStringView LoadingInitialData = u"Завантаження початкових даних…";
 inline constexpr QStringView PasswordHashFailed = u"Не вдалося захистити пароль; пароль не змінено";
 // Any other exception that ends a command; "%1" is what it says.
 inline constexpr QStringView InternalError = u"Внутрішня помилка програми; команду перервано: %1";

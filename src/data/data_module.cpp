@@ -1,6 +1,10 @@
 #include "data/data_module.h"
 
+#include "data/database_error.h"
 #include "data/feature_module.h"
+#include "data/transaction.h"
+#include "locale/locales.h"
+#include "locale/program_messages.h"
 
 #include <QScopeGuard>
 
@@ -99,9 +103,36 @@ void TDM::AdoptConnection(Connection& opened)
 
 void TDM::Disconnect()
 {
-    CloseAll();
+    try {
+        CloseAll();
+    } catch (const DatabaseError& error) {
+        // Edits the server refused keep the connection for the user to mend them; a
+        // server that is gone keeps nothing from closing.
+        if (!error.isConnectionLost())
+            throw;
+        m_connection.close();
+        Q_EMIT disconnected(ConnectionStatusTexts().at(2));
+        throw;
+    }
     m_connection.close();
     Q_EMIT disconnected(ConnectionStatusTexts().at(2));
+}
+
+void TDM::EnsureConnected()
+{
+    // Not while a transaction runs, nor on a connection never opened or closed on purpose.
+    if (m_connection.transactionDepth() > 0 || (!m_connection.isOpen() && !m_connection.isLost()) ||
+        m_connection.alive())
+        return;
+    m_connection.reconnect();
+    TLocales& locales = Locales();
+    QString status = locales.TranslateMessage(messages::Reconnected);
+    if (const std::optional<bool> done = SettleCutCommand(m_connection))
+        status +=
+            QStringLiteral(". ") + locales.TranslateMessage(*done ? messages::CutCommandDone
+                                                                  : messages::CutCommandNotDone);
+    RefreshDatasets(m_datasets);
+    Q_EMIT reconnected(status);
 }
 
 void TDM::afterConnect()
@@ -166,7 +197,26 @@ void TDM::CloseAll()
 {
     // Details first, so that closing a master does not read its details again.
     QList<Dataset*> reversed(m_datasets.rbegin(), m_datasets.rend());
-    PostAndCloseDatasets(reversed);
+    bool editsLost = false;
+    try {
+        PostDatasets(reversed);
+    } catch (const DatabaseError& error) {
+        if (!error.isConnectionLost())
+            throw;
+        try {
+            m_connection.reconnect();
+            PostDatasets(reversed);
+        } catch (const DatabaseError&) {
+            editsLost = true;
+            forEachDataset(reversed, [](Dataset& d) {
+                if (d.isOpen() && d.isEditing())
+                    d.cancel();
+            });
+        }
+    }
+    forEachDataset(reversed, [](Dataset& d) { d.close(); });
+    if (editsLost)
+        throw DatabaseError(Locales().TranslateMessage(messages::EditsLost), 2006);
 }
 
 } // namespace mendora

@@ -39,8 +39,19 @@ public:
     void Connect(const ConnectionParams& params);
     // Takes over a connection opened elsewhere (the login's worker thread).
     void AdoptConnection(Connection& opened);
+    // Closes the datasets and the connection. Pending edits are posted; when that fails
+    // because the server is gone, they are dropped, the connection is closed all the same
+    // and the DatabaseError says that the edits were lost.
     void Disconnect();
     static QStringList ConnectionStatusTexts();
+
+    // Before a command: when the session was lost (or the server no longer answers),
+    // opens a new one with the same parameters (same account, same database; the desk's
+    // session and rights are untouched), reads again what the open datasets show (posting
+    // the edits they hold, so nothing typed is lost), settles a command that a lost
+    // connection cut off at its commit, and tells it through `reconnected`. Throws the
+    // connection's error when no session opens. Does nothing while the connection is fine.
+    void EnsureConnected();
 
     // Group operations; each skips null entries and closed datasets.
     void OpenDatasets(const QList<Dataset*>& datasets);
@@ -50,6 +61,9 @@ public:
     // After a login every module opens what its windows show from the start.
     void OpenAfterLogin();
     void PostAll();
+    // Posts pending edits and closes every dataset. When the server is gone the edits are
+    // posted on a new session when one opens, and otherwise dropped: the datasets close
+    // all the same and a DatabaseError (a lost connection) then says the edits were lost.
     void CloseAll();
     const QList<Dataset*>& datasets() const { return m_datasets; }
 
@@ -70,6 +84,8 @@ Q_SIGNALS:
     // The connection opened (after the schema gate) or closed; the text is the status line.
     void connected(const QString& status);
     void disconnected(const QString& status);
+    // A lost session was replaced by a new one; the text is for the status line.
+    void reconnected(const QString& status);
 
 private:
     Dataset* registered(const QString& name, Dataset* dataset);

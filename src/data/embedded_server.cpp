@@ -1,15 +1,21 @@
 #include "data/embedded_server.h"
 
 #include "data/connection.h"
-#include "data/data_messages.h"
 #include "data/database_error.h"
 #include "data/initial_database.h"
+#include "data/program_account.h"
+#include "locale/locales.h"
+#include "locale/message_format.h"
+#include "locale/program_messages.h"
 #include "settings/settings_store.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -17,6 +23,8 @@
 #include <QThread>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace mendora {
@@ -26,6 +34,27 @@ namespace {
 const char kDatabaseName[] = "servicecenter";
 const char kAccountName[] = "mendora";
 const char kAccountFile[] = "account.secret";
+// Written into a server folder when it is made: only such a folder is ever changed.
+const char kMarkerFile[] = ".mendora-server";
+
+QString translated(QStringView message, const QString& value)
+{
+    return FormatMessage(Locales().TranslateMessage(message), {value});
+}
+
+// A folder of this user only: made 0700 when missing; one that is someone else's, a link or
+// open to others is refused.
+bool isPrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status
+    {
+    };
+    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
 
 QString runAndCollect(QProcess& process)
 {
@@ -109,12 +138,89 @@ QString EmbeddedServer::dataDir() const
 
 QString EmbeddedServer::socketPath() const
 {
-    // A unix socket path is limited to about 100 bytes; a deep data folder falls back to
-    // a per-user name in the temporary folder.
+    // A unix socket path is limited to about 100 bytes; a deep server folder puts the socket,
+    // named after the folder, into a folder that only this user can enter.
     const QString inside = m_baseDir + QStringLiteral("/mariadb.sock");
-    if (inside.toLocal8Bit().size() < 100)
+    if (QFile::encodeName(inside).size() < 100)
         return inside;
-    return QDir::tempPath() + QStringLiteral("/mendora-%1.sock").arg(geteuid());
+    const QString name =
+        QStringLiteral("/mendora-%1.sock")
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(QFile::encodeName(m_baseDir), QCryptographicHash::Sha256)
+                    .toHex()
+                    .left(16)));
+    return PrivateSocketFolder() + name;
+}
+
+QString PrivateSocketFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
+        const QString folder = runtime + QStringLiteral("/mendora");
+        if (isPrivateFolder(folder))
+            return folder;
+    }
+    const QString folder = QDir::tempPath() + QStringLiteral("/mendora-%1").arg(::geteuid());
+    if (!isPrivateFolder(folder))
+        throw DatabaseError(translated(messages::ForeignServerSocket, folder));
+    return folder;
+}
+
+SocketPeer PeerOfSocket(const QString& socket)
+{
+    const QByteArray path = QFile::encodeName(socket);
+    sockaddr_un address{};
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        return SocketPeer::None;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return SocketPeer::None;
+    SocketPeer peer = SocketPeer::None;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        ucred credentials{};
+        socklen_t size = sizeof credentials;
+        peer = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+                       credentials.uid == ::geteuid()
+                   ? SocketPeer::ThisUser
+                   : SocketPeer::OtherUser;
+    }
+    ::close(fd);
+    return peer;
+}
+
+bool EmbeddedServer::isServerFolder(const QString& folder)
+{
+    return QFileInfo(QDir(folder).filePath(QLatin1String(kMarkerFile))).isFile();
+}
+
+void EmbeddedServer::prepareFolder()
+{
+    const QFileInfo folder(m_baseDir);
+    const QString marker = QDir(m_baseDir).filePath(QLatin1String(kMarkerFile));
+    if (folder.exists() && !isServerFolder(m_baseDir)) {
+        const bool empty =
+            folder.isDir() && QDir(m_baseDir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                      QDir::Hidden | QDir::System);
+        // A server folder made before folders were marked holds the program's account file.
+        const bool earlierServer =
+            folder.isDir() &&
+            QFileInfo::exists(QDir(m_baseDir).filePath(QLatin1String(kAccountFile))) &&
+            QFileInfo(dataDir() + QStringLiteral("/mysql")).isDir();
+        if (!empty && !earlierServer)
+            throw DatabaseError(translated(messages::NotAServerFolder, m_baseDir));
+    }
+    if (!QDir().mkpath(m_baseDir))
+        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(m_baseDir));
+    if (!isServerFolder(m_baseDir)) {
+        QFile file(marker);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write("Mendora's private database server\n") < 0 || !file.flush())
+            throw DatabaseError(QStringLiteral("Cannot write %1").arg(marker));
+    }
+    QFile::setPermissions(m_baseDir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool EmbeddedServer::isRunning() const
@@ -134,6 +240,15 @@ ConnectionParams EmbeddedServer::adminParams() const
 
 bool EmbeddedServer::serverAnswers() const
 {
+    // Whatever answers on the socket must be this user's own server.
+    switch (PeerOfSocket(socketPath())) {
+    case SocketPeer::None:
+        return false;
+    case SocketPeer::OtherUser:
+        throw DatabaseError(translated(messages::ForeignServerSocket, socketPath()));
+    case SocketPeer::ThisUser:
+        break;
+    }
     try {
         Connection probe;
         probe.open(adminParams());
@@ -146,10 +261,7 @@ bool EmbeddedServer::serverAnswers() const
 ConnectionParams EmbeddedServer::start(const QString& programVersion,
                                        const ProgressHandler& progress)
 {
-    if (!QDir().mkpath(m_baseDir))
-        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(m_baseDir));
-    QFile::setPermissions(m_baseDir,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    prepareFolder();
     m_lock = std::make_unique<QLockFile>(m_baseDir + QStringLiteral("/instance.lock"));
     const bool owner = m_lock->tryLock(0);
     if (!owner) {
@@ -168,7 +280,7 @@ ConnectionParams EmbeddedServer::start(const QString& programVersion,
             m_adoptedPid = pidFile.readAll().trimmed().toLongLong();
     } else {
         if (progress)
-            progress(DataText(datamessages::StartingServer));
+            progress(server_steps::StartingServer.toString());
         launch();
     }
     waitUntilReady();
@@ -191,11 +303,15 @@ void EmbeddedServer::protectStoredPassword() const
 void EmbeddedServer::initialiseDataDir(const ProgressHandler& progress)
 {
     if (progress)
-        progress(DataText(datamessages::CreatingDatabase));
+        progress(server_steps::CreatingDatabase.toString());
     const QString installer = findServerProgram(QStringLiteral("mariadb-install-db"));
     if (installer.isEmpty())
         throw DatabaseError(QStringLiteral("mariadb-install-db is not installed"));
-    QDir(dataDir()).removeRecursively();
+    // Only a data folder that this start makes is removed again when the making fails.
+    const QDir data(dataDir());
+    if (data.exists() &&
+        !data.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        throw DatabaseError(translated(messages::NotAServerFolder, dataDir()));
     QStringList arguments = {QStringLiteral("--no-defaults"),
                              QStringLiteral("--datadir=") + dataDir(),
                              QStringLiteral("--auth-root-authentication-method=socket"),
@@ -233,6 +349,9 @@ void EmbeddedServer::launch()
     // The server writes its own log file; what it prints before opening it is noise.
     m_server.setStandardOutputFile(QProcess::nullDevice());
     m_server.setStandardErrorFile(QProcess::nullDevice());
+    // A session of its own: a signal to the desk's process group (a closed terminal, Ctrl+C, a
+    // TERM to the group) must not stop the server under the exit backup; the owner stops it.
+    m_server.setChildProcessModifier([] { ::setsid(); });
     m_server.start(server, arguments);
     if (!m_server.waitForStarted(10000))
         throw DatabaseError(
@@ -250,14 +369,16 @@ void EmbeddedServer::waitUntilReady()
                 tail = QString::fromLocal8Bit(log.readAll().right(600));
             throw DatabaseError(QStringLiteral("The database server stopped: %1").arg(tail));
         }
-        try {
-            Connection probe;
-            probe.open(adminParams());
-            m_port = probe.queryValue("SELECT @@port").toUShort();
-            return;
-        } catch (const DatabaseError&) {
-            QThread::msleep(100);
+        if (serverAnswers()) {
+            try {
+                Connection probe;
+                probe.open(adminParams());
+                m_port = probe.queryValue("SELECT @@port").toUShort();
+                return;
+            } catch (const DatabaseError&) {
+            }
         }
+        QThread::msleep(100);
     }
     stop();
     throw DatabaseError(QStringLiteral("The database server did not answer in time"));
@@ -266,7 +387,7 @@ void EmbeddedServer::waitUntilReady()
 void EmbeddedServer::provision(const QString& programVersion, const ProgressHandler& progress)
 {
     if (progress)
-        progress(DataText(datamessages::LoadingInitialData));
+        progress(server_steps::LoadingInitialData.toString());
     Connection connection;
     connection.open(adminParams());
     const auto exists = connection.queryRows(
@@ -277,14 +398,7 @@ void EmbeddedServer::provision(const QString& programVersion, const ProgressHand
     // The program's own account, for loopback only; the password is generated here and
     // kept protected in a file that only the owner of the instance can read.
     const QString password = GeneratePassword();
-    for (const char* host : {"localhost", "127.0.0.1"}) {
-        const QByteArray account = QByteArray("'") + kAccountName + "'@'" + host + "'";
-        connection.execute(
-            QString::fromLatin1("CREATE OR REPLACE USER " + account + " IDENTIFIED BY :password"),
-            {{QStringLiteral("password"), password}});
-        connection.execute(QByteArray("GRANT ALL PRIVILEGES ON `") + kDatabaseName + "`.* TO " +
-                           account);
-    }
+    ProgramAccount::create(connection, ProgramAccount::loopbackHosts(), password);
     writeAccountPassword(password);
 }
 

@@ -18,6 +18,13 @@ QString GeneratePassword();
 
 class SettingsStore;
 
+// The steps EmbeddedServer::start reports, in the base language.
+namespace server_steps {
+inline constexpr QStringView CreatingDatabase = u"Створення бази даних…";
+inline constexpr QStringView StartingServer = u"Запуск сервера бази даних…";
+inline constexpr QStringView LoadingInitialData = u"Завантаження початкових даних…";
+} // namespace server_steps
+
 // A private MariaDB instance for one desktop user: data under the user's data folder,
 // the server on loopback with its own socket and port, started with the program and
 // stopped when it exits. The first start creates the initial database and a server
@@ -46,6 +53,9 @@ public:
     // Clean shutdown of the server, unless another running Mendora of the same user owns it.
     void stop();
 
+    // Whether the folder is one this program made for a server (it holds the marker file).
+    static bool isServerFolder(const QString& folder);
+
     bool isRunning() const;
     // True while this process owns the instance (and stops it at exit).
     bool ownsInstance() const { return m_lock != nullptr; }
@@ -54,6 +64,9 @@ public:
     quint16 port() const { return m_port; }
 
 private:
+    // Makes the folder, or takes an empty or earlier server folder; any other folder is
+    // refused with nothing in it touched.
+    void prepareFolder();
     void initialiseDataDir(const ProgressHandler& progress);
     void launch();
     bool serverAnswers() const;
@@ -77,6 +90,18 @@ private:
     // A server left running by an owner that did not end cleanly, taken over by this one.
     qint64 m_adoptedPid = 0;
 };
+
+// A folder of this user only (0700) for sockets: in $XDG_RUNTIME_DIR, else in the temporary
+// folder. Throws DatabaseError when the place is taken by someone else.
+QString PrivateSocketFolder();
+// Who answers on a unix socket: nobody, a program of this user, or one of another user.
+enum class SocketPeer
+{
+    None,
+    ThisUser,
+    OtherUser
+};
+SocketPeer PeerOfSocket(const QString& socket);
 
 // A TCP port on 127.0.0.1 that nothing listens on right now.
 quint16 findFreeLoopbackPort();

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/data_messages.h"
 #include "data/database_error.h"
+#include "settings/program_log.h"
 
 namespace mendora {
 
@@ -76,6 +77,7 @@ struct StepLog
     StepLog& operator<<(const QString& step)
     {
         done << step;
+        qCInfo(logMigration).noquote() << step;
         if (progress)
             progress(step);
         return *this;
@@ -103,6 +105,16 @@ void renameOrAdd(Connection& connection, StepLog& steps, const QString& table,
         return;
     }
     addWhenMissing(connection, steps, table, newName, definition);
+}
+
+void addIndexWhenMissing(Connection& connection, StepLog& steps, const QString& table,
+                         const QString& index, const QString& columns)
+{
+    if (IndexExists(connection, table, index))
+        return;
+    connection.execute("ALTER TABLE " + identifier(table) + " ADD INDEX " + identifier(index) +
+                       " (" + columns.toUtf8() + ')');
+    steps << DataText(datamessages::IndexAdded).arg(table + u'.' + index);
 }
 
 bool tableExists(Connection& connection, const QString& table)
@@ -140,6 +152,41 @@ void createStockMovementsWhenMissing(Connection& connection, StepLog& steps)
                        "    KEY idmobilerepair (idmobilerepair)\n"
                        ") ENGINE = InnoDB");
     steps << DataText(datamessages::TableCreated).arg(table);
+}
+
+void createSmsLogWhenMissing(Connection& connection, StepLog& steps)
+{
+    const QString table = QStringLiteral("smslog");
+    if (tableExists(connection, table))
+        return;
+    connection.execute("CREATE TABLE IF NOT EXISTS smslog (\n"
+                       "    id             INT NOT NULL AUTO_INCREMENT,\n"
+                       "    idmaindatabase INT NULL,\n"
+                       "    datesent       DATETIME NULL,\n"
+                       "    phone          VARCHAR(255) NULL,\n"
+                       "    message        TEXT NULL,\n"
+                       "    result         INT NULL,\n"
+                       "    failure        VARCHAR(255) NULL,\n"
+                       "    balanceafter   DECIMAL(12, 2) NULL,\n"
+                       "    idjobber       INT NULL,\n"
+                       "    PRIMARY KEY (id),\n"
+                       "    KEY idmaindatabase (idmaindatabase, datesent)\n"
+                       ") ENGINE = InnoDB DEFAULT CHARSET = utf8mb4");
+    steps << QStringLiteral("Створено таблицю %1").arg(table);
+}
+
+// The tokens of committed commands, which settle a commit cut off by a lost connection.
+void createCommandTokensWhenMissing(Connection& connection, StepLog& steps)
+{
+    const QString table = QStringLiteral("commandtokens");
+    if (tableExists(connection, table))
+        return;
+    connection.execute("CREATE TABLE IF NOT EXISTS commandtokens (\n"
+                       "    token    CHAR(32) NOT NULL,\n"
+                       "    datedone DATETIME NULL,\n"
+                       "    PRIMARY KEY (token)\n"
+                       ") ENGINE = InnoDB DEFAULT CHARSET = ascii");
+    steps << QStringLiteral("Створено таблицю %1").arg(table);
 }
 
 } // namespace
@@ -241,11 +288,30 @@ QStringList RunMigrations(Connection& connection, const TMigrationProgress& prog
     addWhenMissing(connection, steps, workers, QStringLiteral("strongpasswordhash"),
                    QStringLiteral("varchar(128) NULL"));
     // The device catalogue finds its entries by name alone (an index that older desks ignore).
-    if (!IndexExists(connection, QStringLiteral("devicename"), QStringLiteral("name"))) {
-        connection.execute("ALTER TABLE devicename ADD INDEX name (name)");
-        steps << DataText(datamessages::IndexAdded).arg(QStringLiteral("devicename.name"));
-    }
+    addIndexWhenMissing(connection, steps, QStringLiteral("devicename"), QStringLiteral("name"),
+                        QStringLiteral("name"));
     createStockMovementsWhenMissing(connection, steps);
+    // Indexes of newer features; the technician statistics find a technician's works, parts and
+    // issued cycles by index.
+    const struct
+    {
+        const char* table;
+        const char* index;
+        const char* columns;
+    } laterIndexes[] = {
+        {"maindatabase", "idfaults", "idfaults"},
+        // The card number search of the clients window (new databases have it already).
+        {"clientsnames", "cardnumber", "cardnumber"},
+        {"mobilefaults", "dateissue", "dateissue"},
+        {"mobileworks", "jobberfaults", "idjobber, idmobilefaults, costworks"},
+        {"mobilespareparts", "jobberinstall", "idjobber, dateinstall"},
+    };
+    for (const auto& index : laterIndexes)
+        addIndexWhenMissing(connection, steps, QString::fromLatin1(index.table),
+                            QString::fromLatin1(index.index), QString::fromLatin1(index.columns));
+    // The log of the SMS sent for each order.
+    createSmsLogWhenMissing(connection, steps);
+    createCommandTokensWhenMissing(connection, steps);
     return steps.done;
 }
 
@@ -259,13 +325,22 @@ TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& prog
         upgrade.Allowed = order >= 0;
         return order > 0 || (order == 0 && alwaysRunSteps);
     };
-    if (!needsSteps(recordedVersion(connection)))
+    if (!needsSteps(recordedVersion(connection))) {
+        if (!upgrade.Allowed)
+            qCWarning(logMigration).noquote() << "Базу даних записано новішою версією програми:"
+                                              << FormatVersion(*upgrade.Recorded);
         return upgrade;
+    }
     const SchemaUpgradeLock lock(connection);
     // Another desk may have finished the upgrade while this one waited for the lock.
     if (!needsSteps(recordedVersion(connection)))
         return upgrade;
-    upgrade.Steps = RunMigrations(connection, progress);
+    try {
+        upgrade.Steps = RunMigrations(connection, progress);
+    } catch (const DatabaseError& error) {
+        qCWarning(logMigration).noquote() << "Оновлення бази даних перервано:" << error.message();
+        throw;
+    }
     const SqlParams version{{QStringLiteral("version"), FormatVersion(program)}};
     if (!upgrade.Recorded) {
         connection.execute(QStringLiteral("INSERT INTO administration (majorversion) VALUES "
@@ -277,6 +352,8 @@ TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& prog
                            version);
         upgrade.VersionRecorded = true;
     }
+    if (upgrade.VersionRecorded)
+        qCInfo(logMigration).noquote() << "Записано версію бази даних" << FormatVersion(program);
     return upgrade;
 }
 

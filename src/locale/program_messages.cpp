@@ -32,7 +32,17 @@ const QList<QStringView>& ProgramMessages()
                                         SettingsNotSaved,
                                         SettingsFileNotWritable,
                                         SettingsFileDamaged,
-                                        NotADate};
+                                        NotADate,
+                                        NotAServerFolder,
+                                        ForeignServerSocket,
+                                        SharedConnectionUnreadable,
+
+                                        ConnectionLostNotDone,
+                                        ConnectionLostUnknown,
+                                        Reconnected,
+                                        CutCommandDone,
+                                        CutCommandNotDone,
+                                        EditsLost};
     return all;
 }
 

@@ -55,6 +55,27 @@ inline constexpr QStringView SettingsFileNotWritable = u"файл недосту
 inline constexpr QStringView SettingsFileDamaged = u"файл пошкоджено";
 // A typed text that is no date; the second place shows today in the expected form.
 inline constexpr QStringView NotADate = u"\"%s\" не є правильною датою. Введіть дату так: %s";
+// A lost connection to the server, and what became of the command it cut off.
+inline constexpr QStringView ConnectionLostNotDone =
+    u"Зв'язок із сервером бази даних втрачено. Команду не виконано, нічого не записано.";
+inline constexpr QStringView ConnectionLostUnknown =
+    u"Зв'язок із сервером бази даних втрачено під час запису, і відновити його поки не вдалося. "
+    u"Після відновлення зв'язку програма перевірить, чи команду виконано, і повідомить про це.";
+inline constexpr QStringView Reconnected = u"Зв'язок із сервером відновлено, дані перечитано";
+inline constexpr QStringView CutCommandDone = u"Команду, перервану втратою зв'язку, виконано";
+inline constexpr QStringView CutCommandNotDone = u"Команду, перервану втратою зв'язку, не виконано";
+inline constexpr QStringView EditsLost =
+    u"Зв'язок із сервером бази даних втрачено: незбережені зміни не записано";
+
+// The private server and the shared connection of this computer.
+inline constexpr QStringView NotAServerFolder =
+    u"Тека %s не порожня і не є текою сервера Mendora; у ній нічого не змінено. Виберіть "
+    u"порожню теку або теку сервера Mendora.";
+inline constexpr QStringView ForeignServerSocket =
+    u"На сокеті %s відповідає програма іншого користувача; з'єднання з нею не встановлено.";
+inline constexpr QStringView SharedConnectionUnreadable =
+    u"Підключення до сервера для всіх користувачів цього комп'ютера записане у файлі %s, але "
+    u"ви не можете його прочитати. Попросіть адміністратора додати вас до групи mendora.";
 
 } // namespace messages
 

@@ -90,7 +90,7 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
     m_clientButton = addPicker("ClientButton", u"Вибрати клієнта");
     m_contactsBox = addBox("ContactsBox", u"Контакти", false);
     m_smsButton = addPicker("SmsButton", u"Надіслати SMS");
-    // The SMS window comes with the SMS notification.
+    // Enabled by the main window once the SMS sender is bound to it.
     m_smsButton->setEnabled(false);
     m_numberBox = addBox("NumberBox", u"Документ №", true);
     m_receivedBox = addBox("ReceivedBox", u"Прийнято", true);

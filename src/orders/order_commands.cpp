@@ -2,6 +2,7 @@
 
 #include "catalogues/catalogues_module.h"
 #include "catalogues/device_types.h"
+#include "clients/client_catalogue.h"
 #include "clients/client_group_cache.h"
 #include "clients/clients_module.h"
 #include "data/conversion_error.h"
@@ -32,6 +33,13 @@
 #include <QTime>
 
 namespace mendora {
+
+struct OrderCommands::LockedOrder
+{
+    int state = 0;
+    qint64 latestCycle = 0;
+    Money cycleRepair;
+};
 
 namespace {
 
@@ -66,6 +74,16 @@ QString shortDate(const QDate& date)
 {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
+
+// Thrown inside a command's transaction: another desk moved the order first (the state
+// found; 0 when the order is gone), or the user's rights were withdrawn.
+struct OrderChanged
+{
+    int state = 0;
+};
+struct RightsWithdrawn
+{
+};
 
 } // namespace
 
@@ -138,16 +156,87 @@ bool OrderCommands::holdsAnyOf(std::initializer_list<qint64> masks) const
 
 bool OrderCommands::hasRight(int action) const
 {
+    return hasRight(action, user().roleMask);
+}
+
+bool OrderCommands::hasRight(int action, qint64 roleMask) const
+{
+    OrderUser holder;
+    holder.roleMask = roleMask;
+    const auto anyOf = [&holder](std::initializer_list<qint64> masks) {
+        for (const qint64 mask : masks) {
+            if (holder.holds(mask))
+                return true;
+        }
+        return false;
+    };
     switch (action) {
     case OrderAction::Accept:
     case OrderAction::Issue:
-        return holdsAnyOf({roles::FrontDesk, roles::Administrator});
+        return anyOf({roles::FrontDesk, roles::Administrator});
     case OrderAction::Start:
     case OrderAction::Complete:
-        return holdsAnyOf({roles::Workshop, roles::Administrator});
+        return anyOf({roles::Workshop, roles::Administrator});
     default:
         return true;
     }
+}
+
+OrderCommands::SeenOrder OrderCommands::seenOrder() const
+{
+    const Dataset& orders = *m_data.orders.list();
+    return {orders.value(Id).toLongLong(), orders.value(StateMain).toInt(),
+            orders.value(QStringLiteral("stateextended")).toLongLong()};
+}
+
+OrderCommands::LockedOrder OrderCommands::lockOrder(const SeenOrder& seen, int action)
+{
+    Connection& connection = m_data.dm.connection();
+    const SqlParams order{{QStringLiteral("order"), seen.id}};
+    const auto rows = connection.queryRows(
+        QStringLiteral("select statemain, stateextended\nfrom maindatabase\nwhere id = :order\n"
+                       "for update"),
+        order);
+    if (rows.isEmpty())
+        throw OrderChanged{0};
+    LockedOrder locked;
+    locked.state = rows[0][0].toInt();
+    if (locked.state != seen.state || rows[0][1].toLongLong() != seen.flags)
+        throw OrderChanged{locked.state};
+    const auto cycle = connection.queryRows(
+        QStringLiteral("select id, costrepair\nfrom mobilefaults\nwhere idmobilerepair = :order\n"
+                       "order by id desc\nlimit 1\nfor update"),
+        order);
+    if (!cycle.isEmpty()) {
+        locked.latestCycle = cycle[0][0].toLongLong();
+        locked.cycleRepair = moneyFromSqlText(QString::fromLatin1(cycle[0][1])).value_or(Money());
+    }
+    if (action) {
+        // The rights as they stand now: an administrator may have changed them since the
+        // login. A user row that is not there leaves the session's rights.
+        const auto worker = connection.queryRows(
+            QStringLiteral("select userrole, active\nfrom workers\nwhere id = :user"),
+            {{QStringLiteral("user"), user().id}});
+        if (!worker.isEmpty() &&
+            (worker[0][1].toInt() == 0 || !hasRight(action, worker[0][0].toLongLong())))
+            throw RightsWithdrawn{};
+    }
+    return locked;
+}
+
+bool OrderCommands::writeLocked(SeenOrder seen, int action,
+                                const std::function<void(const LockedOrder&)>& writes)
+{
+    // The flags as they stand after the desk's own edits were posted.
+    seen.flags = m_data.orders.list()->value(QStringLiteral("stateextended")).toLongLong();
+    return writeAll([&] { writes(lockOrder(seen, action)); });
+}
+
+void OrderCommands::tellChanged(int foundState)
+{
+    const QString state = foundState ? ClientOrderStateText(foundState) : QStringLiteral("—");
+    m_questions.ask(FormatMessage(translated(messages::ChangedElsewhere), {state}),
+                    MessageKind::Warning, OkButton);
 }
 
 bool OrderCommands::openCycles()
@@ -174,10 +263,14 @@ bool OrderCommands::writeAll(const std::function<void()>& writes, bool takesDocu
             std::optional<DocumentNumberLock> numberLock;
             if (takesDocumentNumber)
                 numberLock.emplace(connection);
-            Transaction transaction(connection);
-            writes();
-            transaction.commit();
+            RunTransaction(connection, writes, [this] { rereadAfterFailure(); });
             return true;
+        } catch (const OrderChanged& changed) {
+            rereadAfterFailure();
+            tellChanged(changed.state);
+        } catch (const RightsWithdrawn&) {
+            rereadAfterFailure();
+            m_questions.ask(translated(messages::NotEnoughRights), MessageKind::Warning, OkButton);
         } catch (const DatabaseError& error) {
             rereadAfterFailure();
             // A desk that does not take the lock may have taken the same number meanwhile.
@@ -229,6 +322,9 @@ bool OrderCommands::RunButton(int tag)
 bool OrderCommands::RunOrderCommand(int action, int mode,
                                     const std::optional<OrderTechnician>& technician, bool ask)
 {
+    // A session the server dropped (a restart) is replaced, and the datasets read again,
+    // before the command looks at them.
+    m_data.dm.EnsureConnected();
     // A chosen technician lasts for one command.
     std::optional<Session::Worker> chosen;
     if (technician)
@@ -307,21 +403,18 @@ bool OrderCommands::acceptNewOrder()
 {
     Dataset& orders = *m_data.orders.list();
     Dataset& cycles = *m_data.orders.cycles();
-    return writeAll(
+    // Read before the number is taken: the number's lock is held only around the number
+    // and the new rows, never while a list is read.
+    const QString deviceType = DefaultDeviceType(m_data.dm.connection());
+    const bool done = writeAll(
         [&] {
-            orders.disableControls();
-            auto resume = qScopeGuard([&orders] { orders.enableControls(); });
-            orders.refresh();
             const int number = NextDocumentNumber(m_data.dm.connection());
             orders.append();
             orders.setValue(StateMain, Accepted);
             orders.setValue(QStringLiteral("docnum"), number);
             orders.setValue(QStringLiteral("pstate"), 1);
-            orders.setValue(QStringLiteral("devicetype"),
-                            DefaultDeviceType(m_data.dm.connection()));
+            orders.setValue(QStringLiteral("devicetype"), deviceType);
             orders.post();
-            resume.dismiss();
-            orders.enableControls();
 
             cycles.close();
             cycles.open();
@@ -336,6 +429,15 @@ bool OrderCommands::acceptNewOrder()
             orders.post();
         },
         true);
+    if (!done)
+        return false;
+    // The list shows what other desks accepted meanwhile, with the new order current.
+    const QVariant id = orders.value(Id);
+    orders.disableControls();
+    auto resume = qScopeGuard([&orders] { orders.enableControls(); });
+    orders.refresh();
+    orders.locate(Id, id);
+    return true;
 }
 
 bool OrderCommands::reuseOrder(int id)
@@ -348,7 +450,9 @@ bool OrderCommands::reuseOrder(int id)
         if (!orders.locate(Id, id))
             return acceptNewOrder();
     }
-    return writeAll([&] {
+    SeenOrder seen = seenOrder();
+    seen.state = Accepted;
+    return writeLocked(seen, 0, [&](const LockedOrder&) {
         orders.setValue(QStringLiteral("daterec"), QDate::currentDate());
         if (m_fillNewOrder)
             m_fillNewOrder(orders);
@@ -373,7 +477,8 @@ bool OrderCommands::reuseOrder(int id)
 
 bool OrderCommands::start(bool ask)
 {
-    const int state = orderState();
+    const SeenOrder seen = seenOrder();
+    const int state = seen.state;
     if (state == Completed) {
         if (!confirm(translated(messages::RepairAlreadyCompleted)))
             return false;
@@ -418,7 +523,7 @@ bool OrderCommands::start(bool ask)
             continuedRow = works.value(Id);
     }
 
-    const bool done = writeAll([&] {
+    const bool done = writeLocked(seen, OrderAction::Start, [&](const LockedOrder&) {
         if (agreedCycle >= 0) {
             cycles.moveTo(agreedCycle);
             m_data.orders.cycleFlags()->Set(false, flag::NewCost);
@@ -449,10 +554,11 @@ bool OrderCommands::start(bool ask)
 
 bool OrderCommands::complete(bool ask)
 {
+    const SeenOrder seen = seenOrder();
     if (ask && !confirm(translated(messages::CompleteQuestion)))
         return false;
     postOwnDatasets();
-    const int state = orderState();
+    const int state = seen.state;
     if (state != Accepted && state != InRepair)
         return refuse(messages::CannotComplete, MessageKind::Warning);
 
@@ -462,12 +568,13 @@ bool OrderCommands::complete(bool ask)
     cycles.last();
     const QVariant cycleId = cycles.value(Id);
 
-    // The totals are read before anything is written; empty works rows add nothing to them.
-    // Nothing goes into edit before the question is answered.
-    const CycleCosts costs = ReadCycleCosts(m_data.orders);
-    const Money total = costs.repair();
-    const bool overEstimate = moneyOf(cycles.value("costaproxim")) < total &&
-                              !m_data.orders.cycleFlags()->Test(flag::NewCost);
+    // The totals decide the question; nothing goes into edit before it is answered. They
+    // are read again under the lock, and what is written comes from that reading.
+    const auto overEstimateBy = [&](const CycleCosts& costs) {
+        return moneyOf(cycles.value("costaproxim")) < costs.repair() &&
+               !m_data.orders.cycleFlags()->Test(flag::NewCost);
+    };
+    const bool overEstimate = overEstimateBy(ReadCycleCosts(m_data.orders));
     bool goOn = true;
     if (overEstimate) {
         const QString question = translated(messages::EstimateExceeded) + u'\n' +
@@ -478,13 +585,22 @@ bool OrderCommands::complete(bool ask)
         goOn = answer == MessageResult::Yes;
     }
 
-    const bool done = writeAll([&] {
+    const bool done = writeLocked(seen, OrderAction::Complete, [&](const LockedOrder& locked) {
+        cycles.last();
+        // A cycle added by another desk (a return) is not the one the user completes.
+        if (locked.latestCycle != cycleId.toLongLong())
+            throw OrderChanged{locked.state};
         m_data.dm.connection().execute(
             QStringLiteral(
                 "delete from mobileworks\nwhere ( idmobilefaults = :cycle ) and "
                 "( ifnull( guarantytherm, 0 ) = 0 ) and ( ifnull( works, '' ) = '' ) and "
                 "( ifnull( memos, '' ) = '' ) and ( ifnull( costworks, 0 ) = 0 )"),
             {{QStringLiteral("cycle"), cycleId.toLongLong()}});
+        const CycleCosts costs = ReadCycleCosts(m_data.orders);
+        // Works or parts added meanwhile that now exceed the estimate: the user was not
+        // asked about them.
+        if (overEstimateBy(costs) && !overEstimate)
+            throw OrderChanged{locked.state};
         RollUpCycleCosts(m_data.orders, costs);
         if (!goOn) {
             cycles.setValue(StateMain, InRepair);
@@ -494,7 +610,7 @@ bool OrderCommands::complete(bool ask)
             return;
         }
         cycles.setValue(StateMain, Completed);
-        cycles.setValue(QStringLiteral("costrepair"), QVariant::fromValue(total));
+        cycles.setValue(QStringLiteral("costrepair"), QVariant::fromValue(costs.repair()));
         cycles.post();
         if (m_data.orders.cycleFlags()->Test(flag::Deadline)) {
             m_data.orders.cycleFlags()->Set(false, flag::Deadline);
@@ -503,7 +619,7 @@ bool OrderCommands::complete(bool ask)
         orders.setValue(StateMain, Completed);
         orders.setValue(QStringLiteral("daterep"), QDate::currentDate());
         orders.setValue(QStringLiteral("master"), user().name);
-        orders.setValue(QStringLiteral("cost3"), cycles.value("costrepair"));
+        orders.setValue(QStringLiteral("cost3"), QVariant::fromValue(costs.repair()));
         orders.post();
     });
     if (done && m_data.orders.works()->isOpen())
@@ -517,20 +633,22 @@ bool OrderCommands::complete(bool ask)
 
 bool OrderCommands::issue(bool ask)
 {
+    const SeenOrder seen = seenOrder();
     if (ask && !confirm(translated(messages::IssueQuestion)))
         return false;
     postOwnDatasets();
-    const int state = orderState();
+    const int state = seen.state;
     if (state != Completed && state != OnCredit)
         return refuse(messages::CannotIssue, MessageKind::Warning);
     Dataset& orders = *m_data.orders.list();
     Dataset& cycles = *m_data.orders.cycles();
-    const bool done = writeAll([&] {
+    const bool done = writeLocked(seen, OrderAction::Issue, [&](const LockedOrder& locked) {
         openCycles();
         cycles.last();
         cycles.setValue(StateMain, Issued);
         cycles.setValue(QStringLiteral("dateissue"), QDateTime::currentDateTime());
-        cycles.setValue(QStringLiteral("costpayed"), cycles.value("costrepair"));
+        // The repair cost as the server holds it under the lock, not as the desk read it.
+        cycles.setValue(QStringLiteral("costpayed"), QVariant::fromValue(locked.cycleRepair));
         cycles.post();
         orders.setValue(StateMain, Issued);
         orders.setValue(QStringLiteral("datecomp"), QDate::currentDate());
@@ -543,14 +661,15 @@ bool OrderCommands::issue(bool ask)
 
 bool OrderCommands::issueOnCredit(bool ask)
 {
+    const SeenOrder seen = seenOrder();
     if (ask && !confirm(translated(messages::CreditQuestion)))
         return false;
     postOwnDatasets();
-    if (orderState() != Completed)
+    if (seen.state != Completed)
         return refuse(messages::CannotIssueOnCredit, MessageKind::Warning);
     Dataset& orders = *m_data.orders.list();
     Dataset& cycles = *m_data.orders.cycles();
-    const bool done = writeAll([&] {
+    const bool done = writeLocked(seen, OrderAction::Credit, [&](const LockedOrder&) {
         orders.setValue(StateMain, OnCredit);
         orders.post();
         openCycles();
@@ -566,14 +685,15 @@ bool OrderCommands::issueOnCredit(bool ask)
 
 bool OrderCommands::returnUnderGuarantee(bool ask)
 {
+    const SeenOrder seen = seenOrder();
     if (ask && !confirm(translated(messages::ReturnQuestion)))
         return false;
     postOwnDatasets();
-    if (orderState() != Issued)
+    if (seen.state != Issued)
         return refuse(messages::CannotReturn, MessageKind::Warning);
     Dataset& orders = *m_data.orders.list();
     Dataset& cycles = *m_data.orders.cycles();
-    const bool done = writeAll([&] {
+    const bool done = writeLocked(seen, OrderAction::Return, [&](const LockedOrder&) {
         orders.setValue(StateMain, Accepted);
         orders.setValue(QStringLiteral("daterec"), QDate::currentDate());
         orders.post();
@@ -596,6 +716,7 @@ bool OrderCommands::agreeNewCost()
 {
     if (!hasOrders() || !m_data.orders.orderFlags()->Test(flag::NewCost))
         return false;
+    const SeenOrder seen = seenOrder();
     Dataset& orders = *m_data.orders.list();
     Dataset& cycles = *m_data.orders.cycles();
     openCycles();
@@ -604,7 +725,7 @@ bool OrderCommands::agreeNewCost()
     if (askUser(FormatMessage(translated(messages::AgreeNewCostQuestion), {cost}),
                 MessageKind::Confirmation, YesNoButtons) != MessageResult::Yes)
         return false;
-    return writeAll([&] {
+    return writeLocked(seen, 0, [&](const LockedOrder&) {
         m_data.orders.cycleFlags()->Set(false, flag::NewCost);
         cycles.setValue(StateMain, Accepted);
         cycles.setValue(QStringLiteral("costaproxim"), cycles.value("costconfirm"));
@@ -636,7 +757,7 @@ bool OrderCommands::newCost()
     }
     if (cost->isZero() || *cost == moneyOf(cycles.value("costaproxim")))
         return false;
-    const bool written = writeAll([&] {
+    const bool written = writeLocked(seenOrder(), 0, [&](const LockedOrder&) {
         m_data.orders.cycleFlags()->Set(true, flag::NewCost);
         cycles.setValue(QStringLiteral("costconfirm"), QVariant::fromValue(*cost));
         cycles.post();
@@ -653,7 +774,8 @@ bool OrderCommands::setCycleFlagAndComplete(qint64 flag)
     postOwnDatasets();
     const bool wasOpen = openCycles();
     auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
-    return writeAll([&] { m_data.orders.cycleFlags()->Set(true, flag); }) &&
+    return writeLocked(seenOrder(), 0,
+                       [&](const LockedOrder&) { m_data.orders.cycleFlags()->Set(true, flag); }) &&
            RunOrderCommand(OrderAction::Complete, 0, std::nullopt, true);
 }
 
@@ -666,10 +788,11 @@ bool OrderCommands::partsNeeded()
         return false;
     const bool wasOpen = openCycles();
     auto closeAgain = qScopeGuard([&] { closeCyclesUnless(wasOpen); });
-    return writeAll([&] {
-               m_data.orders.cycleFlags()->Set(true, flag::Parts);
-               m_data.orders.cycleFlags()->SetHigh(PartsMissing);
-           }) &&
+    return writeLocked(seenOrder(), 0,
+                       [&](const LockedOrder&) {
+                           m_data.orders.cycleFlags()->Set(true, flag::Parts);
+                           m_data.orders.cycleFlags()->SetHigh(PartsMissing);
+                       }) &&
            RunOrderCommand(OrderAction::Start, 0, std::nullopt, true);
 }
 
@@ -679,7 +802,7 @@ bool OrderCommands::setPartsStatus(int status)
         return false;
     if (!IsMenuItemShown(OrderMenuCommand::PartsMissing))
         return refuse(messages::NotEnoughRights, MessageKind::Warning);
-    const bool done = writeAll([&] {
+    const bool done = writeLocked(seenOrder(), 0, [&](const LockedOrder&) {
         m_data.orders.orderFlags()->SetHigh(status);
         if (m_window.isOrderCardShown())
             m_data.orders.cycleFlags()->SetHigh(status);
@@ -758,7 +881,7 @@ bool OrderCommands::notifyClient(OrderMenuCommand kind)
     Dataset& orders = *m_data.orders.list();
     Dataset& cycles = *m_data.orders.cycles();
     bool wasOpen = true;
-    const bool done = writeAll([&] {
+    const bool done = writeLocked(seenOrder(), 0, [&](const LockedOrder&) {
         orders.edit();
         if (kind == OrderMenuCommand::ClientNotified)
             orders.setValue(QStringLiteral("datelastsms"), QDate::currentDate());
@@ -802,6 +925,7 @@ bool OrderCommands::IsMenuItemShown(OrderMenuCommand command) const
 
 bool OrderCommands::RunMenuCommand(OrderMenuCommand command)
 {
+    m_data.dm.EnsureConnected();
     switch (command) {
     case OrderMenuCommand::AcceptFromSameClient:
         return acceptFromSameClient();

@@ -120,7 +120,28 @@ private:
     bool acceptFromSameClient();
     bool notifyClient(OrderMenuCommand kind);
 
+    // What the desk showed of the current order when the command decided on it.
+    struct SeenOrder
+    {
+        qint64 id = 0;
+        int state = 0;
+        qint64 flags = 0;
+    };
+    SeenOrder seenOrder() const;
+    // The order and its latest cycle as read under their locks (in the .cpp, so that this
+    // header, which windows include, needs no money type).
+    struct LockedOrder;
+    // Inside the transaction: locks the order, then its latest cycle; refuses the command
+    // when another desk changed the order's state or flags since the desk read them, or
+    // when the user's rights for `action` were withdrawn meanwhile.
+    LockedOrder lockOrder(const SeenOrder& seen, int action);
+    // writeAll with the order locked and re-checked first (flags as they stand now).
+    bool writeLocked(SeenOrder seen, int action,
+                     const std::function<void(const LockedOrder&)>& writes);
+    void tellChanged(int foundState);
+
     bool hasRight(int action) const;
+    bool hasRight(int action, qint64 roleMask) const;
     bool holdsAnyOf(std::initializer_list<qint64> masks) const;
     bool refuse(QStringView message, MessageKind kind);
     // Asks; a user logged out while the question was open counts as No.
@@ -138,8 +159,9 @@ private:
     // open.
     bool openCycles();
     void closeCyclesUnless(bool wasOpen);
-    // Runs `writes` in one transaction; on a failure rolls back, reads the datasets again
-    // and tells the user. Returns whether it was committed.
+    // Runs `writes` in one transaction (RunTransaction: a deadlock is run again after the
+    // datasets are read again); on a failure rolls back, reads the datasets again and tells
+    // the user. Returns whether it was committed.
     bool writeAll(const std::function<void()>& writes, bool takesDocumentNumber = false);
     void rereadAfterFailure();
     void tellFailure(const QString& reason);

@@ -1,7 +1,10 @@
 #include "orders/order_deadline.h"
 
+#include "data/connection.h"
+#include "data/database_error.h"
 #include "data/dataset.h"
 #include "data/order_states.h"
+#include "data/transaction.h"
 #include "orders/orders_module.h"
 
 #include <QScopeGuard>
@@ -13,10 +16,14 @@ namespace {
 const QString DateTerm = QStringLiteral("dateterm");
 const QString TimeTerm = QStringLiteral("timeterm");
 
-void putDeadline(OrdersModule& orders, const QVariant& date, const QVariant& time)
+void putDeadlineRows(OrdersModule& orders, const QVariant& date, const QVariant& time)
 {
     Dataset& order = *orders.list();
     Dataset& cycles = *orders.cycles();
+    // The order's row is locked first, as every command locks it.
+    order.connection().queryRows(
+        QStringLiteral("SELECT id FROM maindatabase WHERE id = :id FOR UPDATE"),
+        {{QStringLiteral("id"), order.value(QStringLiteral("id"))}});
     order.setValue(DateTerm, date);
     order.setValue(TimeTerm, time);
     order.post();
@@ -35,6 +42,34 @@ void putDeadline(OrdersModule& orders, const QVariant& date, const QVariant& tim
     cycles.setValue(DateTerm, date);
     cycles.setValue(TimeTerm, time);
     cycles.post();
+}
+
+// The order and its latest cycle get the deadline together or not at all.
+void putDeadline(OrdersModule& orders, const QVariant& date, const QVariant& time)
+{
+    Connection& connection = orders.list()->connection();
+    const bool outermost = connection.transactionDepth() == 0;
+    try {
+        Transaction transaction(connection);
+        putDeadlineRows(orders, date, time);
+        transaction.commit();
+    } catch (const DatabaseError&) {
+        // What the datasets kept of the rolled back rows goes; a command that this write
+        // is part of reads them again itself.
+        if (outermost) {
+            for (Dataset* rows : {orders.cycles(), orders.list()}) {
+                if (rows->isEditing())
+                    rows->cancel();
+                if (rows->isOpen()) {
+                    try {
+                        rows->refresh();
+                    } catch (const DatabaseError&) {
+                    }
+                }
+            }
+        }
+        throw;
+    }
 }
 
 bool deadlineWanted(OrdersModule& orders, const AskDeadline& ask,

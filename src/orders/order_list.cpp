@@ -205,7 +205,18 @@ void OrderList::selectStateTab(int tab)
 {
     m_stateTab = tab;
     m_stateFilter = StateTabConditions(tab);
-    keepingCurrentOrder([this] { setLocalFilter(); });
+    if (!m_query.longestInStateFirst) {
+        keepingCurrentOrder([this] { setLocalFilter(); });
+        return;
+    }
+    // The server reads the list in that order for the tab now chosen.
+    OrderListQuery query = m_query;
+    query.conditions = m_stateFilter;
+    query.conditions.append(m_userFilter);
+    keepingCurrentOrder([&] {
+        setQuery(query);
+        setLocalFilter();
+    });
 }
 
 void OrderList::selectFlagTab(int tab)

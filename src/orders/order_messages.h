@@ -57,6 +57,9 @@ inline constexpr QStringView ClientNotifiedNote = u"- клієнта повід�
 inline constexpr QStringView ClientNoAnswerNote =
     u"- клієнт не відповів на повідомлення про завершення ремонту";
 inline constexpr QStringView CommandRolledBack = u"Команду не виконано, зміни скасовано: %s";
+// Another desk moved the order first; the place takes the state found.
+inline constexpr QStringView ChangedElsewhere =
+    u"Замовлення вже змінено на іншому робочому місці: %s";
 inline constexpr QStringView DocumentNumberBusy =
     u"Не вдалося отримати номер документа: інше робоче місце довго його займає. "
     u"Спробуйте ще раз.";

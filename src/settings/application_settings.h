@@ -28,6 +28,9 @@ struct TLoginSettings
     QString Database = QStringLiteral("servicecenter");
     QString User = QStringLiteral("root");
     QString Password = QStringLiteral("k7vq");
+    // The authority that signed the server's certificate (stored by the installation of a
+    // desk of a shop's network); empty: no verification of the server.
+    QString TlsCaFile;
 };
 
 } // namespace mendora

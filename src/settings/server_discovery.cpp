@@ -1,10 +1,13 @@
 #include "settings/server_discovery.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 
 namespace mendora {
 
@@ -12,10 +15,14 @@ namespace {
 
 const QString kDataDir = QStringLiteral("DataDir");
 
-// Option names treat "-" and "_" alike.
+// Option names treat "-" and "_" alike; a "loose-" prefix only says that an unknown option
+// is no error.
 QString optionName(QString name)
 {
-    return name.trimmed().toLower().replace(u'-', u'_');
+    name = name.trimmed().toLower().replace(u'-', u'_');
+    if (name.startsWith(QStringLiteral("loose_")))
+        name.remove(0, 6);
+    return name;
 }
 
 QString unquoted(QString value)
@@ -29,17 +36,42 @@ QString unquoted(QString value)
     return comment >= 0 ? value.left(comment).trimmed() : value;
 }
 
-bool isServerGroup(const QString& group)
+// The groups the server reads: its own names, and those names with its version
+// ([mariadb-10.11], [mysqld-10.11]).
+bool isServerGroup(const QString& group, const QString& version)
 {
     static const QStringList groups = {QStringLiteral("mysqld"), QStringLiteral("mariadbd"),
                                        QStringLiteral("server"), QStringLiteral("mariadb"),
                                        QStringLiteral("client-server")};
-    return groups.contains(group.toLower());
+    const QString name = group.toLower();
+    if (groups.contains(name))
+        return true;
+    for (const char* versioned : {"mysqld-", "mariadbd-", "mariadb-"})
+        if (!version.isEmpty() && name == QLatin1String(versioned) + version)
+            return true;
+    return false;
 }
 
-// Reads one option file, following !include and !includedir; the last datadir wins, as it
-// does for the server.
-void readOption(const QString& path, const QString& key, QString& dataDir, int depth)
+// Runs a program of the server's package and returns its standard output (empty when it
+// cannot run).
+QString outputOf(const QString& name, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(
+        name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+               QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/local/bin")});
+    if (program.isEmpty())
+        return {};
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Visits each option file with the files it includes, in the server's order.
+void readOptionFiles(const QString& path, int depth,
+                     const std::function<void(const QString& group, const QString& line)>& line,
+                     const std::function<void(const QString& folder)>& includedFolder = {})
 {
     if (depth > 8)
         return;
@@ -48,30 +80,42 @@ void readOption(const QString& path, const QString& key, QString& dataDir, int d
         return;
     QString group;
     while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
+        const QString text = QString::fromUtf8(file.readLine()).trimmed();
+        if (text.isEmpty() || text.startsWith(u'#') || text.startsWith(u';'))
             continue;
-        if (line.startsWith(QStringLiteral("!includedir"))) {
-            const QDir folder(line.mid(11).trimmed());
+        if (text.startsWith(QStringLiteral("!includedir"))) {
+            const QString folderPath = text.mid(11).trimmed();
+            if (includedFolder)
+                includedFolder(folderPath);
+            const QDir folder(folderPath);
             for (const QString& name :
                  folder.entryList({QStringLiteral("*.cnf")}, QDir::Files, QDir::Name))
-                readOption(folder.filePath(name), key, dataDir, depth + 1);
+                readOptionFiles(folder.filePath(name), depth + 1, line, includedFolder);
             continue;
         }
-        if (line.startsWith(QStringLiteral("!include"))) {
-            readOption(line.mid(8).trimmed(), key, dataDir, depth + 1);
+        if (text.startsWith(QStringLiteral("!include"))) {
+            readOptionFiles(text.mid(8).trimmed(), depth + 1, line, includedFolder);
             continue;
         }
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            group = line.mid(1, line.size() - 2).trimmed();
+        if (text.startsWith(u'[') && text.endsWith(u']')) {
+            group = text.mid(1, text.size() - 2).trimmed();
             continue;
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || !isServerGroup(group))
-            continue;
-        if (optionName(line.left(equals)) == key)
-            dataDir = unquoted(line.mid(equals + 1));
+        line(group, text);
     }
+}
+
+// Reads one option file, following !include and !includedir; the last value wins, as it
+// does for the server.
+void readOption(const QString& path, const QString& key, const QString& version, QString& value)
+{
+    readOptionFiles(path, 0, [&](const QString& group, const QString& line) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || !isServerGroup(group, version))
+            return;
+        if (optionName(line.left(equals)) == key)
+            value = unquoted(line.mid(equals + 1));
+    });
 }
 
 QString normalisedFolder(const QString& folder)
@@ -104,12 +148,64 @@ QString DefaultsFileOf(const QString& commandLine)
     return match.captured(1).isNull() ? match.captured(2) : match.captured(1);
 }
 
-QString ServerOption(const QStringList& optionFiles, const QString& name)
+QString InstalledServerVersion()
+{
+    static const QString version = [] {
+        QString output = outputOf(QStringLiteral("mariadbd"), {QStringLiteral("--version")});
+        if (output.isEmpty())
+            output = outputOf(QStringLiteral("mysqld"), {QStringLiteral("--version")});
+        static const QRegularExpression number(QStringLiteral("Ver\\s+(\\d+\\.\\d+)"));
+        return number.match(output).captured(1);
+    }();
+    return version;
+}
+
+QString ServerOption(const QStringList& optionFiles, const QString& name, const QString& version)
 {
     QString value;
     for (const QString& path : optionFiles)
-        readOption(path, optionName(name), value, 0);
+        readOption(path, optionName(name), version, value);
     return value;
+}
+
+QString ServerOption(const QStringList& optionFiles, const QString& name)
+{
+    return ServerOption(optionFiles, name, InstalledServerVersion());
+}
+
+QStringList IncludedOptionFolders(const QStringList& optionFiles)
+{
+    QStringList folders;
+    for (const QString& path : optionFiles)
+        readOptionFiles(
+            path, 0, [](const QString&, const QString&) {},
+            [&folders](const QString& folder) {
+                if (!folders.contains(folder))
+                    folders << folder;
+            });
+    return folders;
+}
+
+QString CompiledInDataDir()
+{
+    static const QString folder = [] {
+        // "datadir    /var/lib/mysql/" among the variables the server prints.
+        const QString help = outputOf(QStringLiteral("mariadbd"),
+                                      {QStringLiteral("--verbose"), QStringLiteral("--help")});
+        static const QRegularExpression variable(QStringLiteral("^datadir\\s+(/\\S*)\\s*$"),
+                                                 QRegularExpression::MultilineOption);
+        QString found = variable.match(help).captured(1);
+        if (found.isEmpty()) {
+            static const QRegularExpression option(QStringLiteral("^--datadir=(\\S+)\\s*$"),
+                                                   QRegularExpression::MultilineOption);
+            found = option
+                        .match(outputOf(QStringLiteral("my_print_defaults"),
+                                        {QStringLiteral("--mysqld")}))
+                        .captured(1);
+        }
+        return found.isEmpty() ? QStringLiteral("/var/lib/mysql") : QDir::cleanPath(found);
+    }();
+    return folder;
 }
 
 QString DataDirOfOptionFile(const QString& path)
@@ -152,9 +248,11 @@ void TMySQLConfig::Load(const ServerLocations& where)
     Clear();
     if (MySQLServiceExists(where)) {
         const QStringList optionFiles = ServiceOptionFiles(where);
-        const QString dataDir = ServerOption(optionFiles, QStringLiteral("datadir"));
-        if (!dataDir.isEmpty())
-            Add(kDataDir, normalisedFolder(dataDir));
+        QString dataDir = ServerOption(optionFiles, QStringLiteral("datadir"));
+        // No option file names it: the folder the server was built with.
+        if (dataDir.isEmpty())
+            dataDir = CompiledInDataDir();
+        Add(kDataDir, normalisedFolder(dataDir));
     }
     if (!where.privateInstance.isEmpty()) {
         const QString data = QDir(where.privateInstance).filePath(QStringLiteral("data"));

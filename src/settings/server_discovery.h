@@ -28,7 +28,8 @@ struct ServerLocations
 };
 
 // The configuration of the database servers on this computer, as an ordered list of named
-// values. After loading it holds one "DataDir" per data folder found.
+// values. After loading it holds one "DataDir" per data folder found (a system server whose
+// option files name none has the folder it was built with).
 class TMySQLConfig
 {
 public:
@@ -61,6 +62,16 @@ QStringList ServiceOptionFiles(const ServerLocations& where);
 // and the files they include: the last one given in its groups ([mysqld], [mariadbd], [server],
 // [mariadb], [client-server]); empty when none gives it.
 QString ServerOption(const QStringList& optionFiles, const QString& name);
+// The same for a server of that version ("10.11"), which also reads the groups named with it
+// ([mariadb-10.11], [mysqld-10.11], [mariadbd-10.11]); options may carry the "loose-" prefix.
+QString ServerOption(const QStringList& optionFiles, const QString& name, const QString& version);
+// The version of the installed server program ("10.11"), empty when there is none.
+QString InstalledServerVersion();
+// The data folder the server program was built with, for a server whose option files name
+// none: what `mariadbd --verbose --help` or `my_print_defaults` tell, else /var/lib/mysql.
+QString CompiledInDataDir();
+// The folders the option files include with !includedir, in the order they are read.
+QStringList IncludedOptionFolders(const QStringList& optionFiles);
 
 // The data folder an option file (with the files it includes) gives to the server: the key
 // datadir of the groups [mysqld], [mariadbd], [server] or [mariadb]; empty when none does.

@@ -3,10 +3,8 @@
 #include "locale/locales.h"
 #include "locale/message_format.h"
 #include "locale/program_messages.h"
+#include "settings/program_data.h"
 #include "settings/settings_store.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace mendora {
 
@@ -24,15 +22,16 @@ void readLanguage(const SettingsStore& store, TLocales& locales, TApplicationSet
 
 SettingsStore& OpenSettingsStore()
 {
-    static SettingsStore store;
+    static SettingsStore store(SettingsStore::defaultFilePath(), SecretStore(),
+                               SettingsStore::defaultSharedFilePath());
     return store;
 }
 
 void LoadLanguageSetting(const SettingsStore& store, TLocales& locales,
                          TApplicationSettings& settings, const QString& programFolder)
 {
-    const QString localeFile = QDir(programFolder).filePath(QStringLiteral("Locale/settings.xml"));
-    if (QFileInfo::exists(localeFile))
+    const QString localeFile = ProgramData(programFolder).localeFile();
+    if (!localeFile.isEmpty())
         locales.LoadFromFile(localeFile);
     readLanguage(store, locales, settings);
 }
@@ -52,6 +51,7 @@ TLoginSettings ReadLoginSettings(const SettingsStore& store)
     login.Database = store.readText(Connection, QStringLiteral("Database"), defaults.Database);
     login.User = store.readText(Connection, QStringLiteral("User"), defaults.User);
     login.Password = store.readSecret(Connection, QStringLiteral("Password"), defaults.Password);
+    login.TlsCaFile = store.readText(Connection, QStringLiteral("TlsCaFile"), QString());
     return login;
 }
 
@@ -85,7 +85,14 @@ bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
     store.writeBoolean(User, QStringLiteral("Logout"), login.Logout);
     store.writeInteger(User, QStringLiteral("LCID"), locales.CurrentLanguage());
     store.writeInteger(User, QStringLiteral("LogoutTimeIndex"), login.LogoutTimeIndex);
-    if (!saveConnection)
+    // A connection shared by every user of the computer stays shared until the user changes it.
+    const TLoginSettings stored = ReadLoginSettings(store);
+    const bool shared = !store.hasOwnValue(Connection, QStringLiteral("Host")) &&
+                        store.hasSharedValue(Connection, QStringLiteral("Host"));
+    const bool unchanged = login.Host == stored.Host && login.Port == stored.Port &&
+                           login.Database == stored.Database && login.User == stored.User &&
+                           login.Password == stored.Password;
+    if (!saveConnection || (shared && unchanged))
         return store.sync();
     store.writeText(Connection, QStringLiteral("Host"), login.Host);
     store.writeText(Connection, QStringLiteral("Port"), login.Port);
@@ -113,6 +120,21 @@ bool HasStoredConnection(const SettingsStore& store)
             return true;
     }
     return !store.readSecret(settings_keys::Connection, QStringLiteral("Password"), {}).isEmpty();
+}
+
+ServerSource ChooseServerSource(const SettingsStore& store)
+{
+    if (HasStoredConnection(store))
+        return ServerSource::Stored;
+    return store.sharedFileUnreadable() ? ServerSource::Unavailable : ServerSource::PrivateInstance;
+}
+
+QString SharedConnectionProblem(const SettingsStore& store, const TLocales& locales)
+{
+    if (ChooseServerSource(store) != ServerSource::Unavailable)
+        return {};
+    return FormatMessage(locales.TranslateMessage(messages::SharedConnectionUnreadable),
+                         {store.sharedFilePath()});
 }
 
 bool SaveLanguageSetting(SettingsStore& store, const TLocales& locales)

@@ -42,15 +42,17 @@ struct TSettingsWindowHooks
 
 // The program opens the store once (OpenSettingsStore) and then, in this order:
 //   LoadLanguageSetting; Locales().SetLanguageQuiet(1058) so that the windows register their
-//   texts in the base language; create the windows and the data module; LoadSettings; run
-//   the event loop; SaveSettings; SaveLanguageSetting.
+//   texts in the base language; create the login window; LoadSettings, which shows it in the
+//   user's language; SetLanguageQuiet(1058) again, create the other windows and the data
+//   module, and apply the user's language to them all; run the event loop; SaveSettings;
+//   SaveLanguageSetting.
 
 // The store of the program, at its default place; opened on the first call, it stays open
 // for the life of the process.
 SettingsStore& OpenSettingsStore();
 
-// Start-up step 1, before any window exists: loads the locale file from the program folder
-// when it is there, then reads the language and makes it current.
+// Start-up step 1, before any window exists: loads the locale file from the program's data
+// folders (see ProgramData) when it is there, then reads the language and makes it current.
 void LoadLanguageSetting(const SettingsStore& store, TLocales& locales,
                          TApplicationSettings& settings, const QString& programFolder);
 
@@ -74,8 +76,23 @@ bool SaveSettings(SettingsStore& store, const TApplicationSettings& settings,
 // in plain text is replaced by its protected form on the first read.
 QString ReadInitialAdministratorPassword(SettingsStore& store);
 
-// Whether the user has configured a server: the Connection section holds a value.
+// Whether the user has configured a server: the Connection section holds a value (in the
+// user's file or in the computer's shared one).
 bool HasStoredConnection(const SettingsStore& store);
+
+// Where the program's server comes from when the command line names none.
+enum class ServerSource
+{
+    // The stored connection (the user's own or the computer's shared one).
+    Stored,
+    // The private instance of this user: no connection is stored anywhere.
+    PrivateInstance,
+    // A shared connection exists but cannot be read: the program says so and starts nothing.
+    Unavailable
+};
+ServerSource ChooseServerSource(const SettingsStore& store);
+// Why the stored connection cannot be used, translated; empty when it can.
+QString SharedConnectionProblem(const SettingsStore& store, const TLocales& locales);
 
 // Writes the catalogue's current language once more, right after SaveSettings.
 bool SaveLanguageSetting(SettingsStore& store, const TLocales& locales);

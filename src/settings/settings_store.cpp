@@ -2,6 +2,7 @@
 
 #include "locale/program_messages.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -14,12 +15,56 @@ QString valuePath(const QString& section, const QString& key)
     return section + u'/' + key;
 }
 
+QString textOf(const QVariant& value)
+{
+    // An unquoted comma in a hand-edited file makes the INI reader return a list.
+    return value.typeId() == QMetaType::QStringList
+               ? value.toStringList().join(QStringLiteral(", "))
+               : value.toString();
+}
+
 } // namespace
 
-SettingsStore::SettingsStore(const QString& filePath, SecretStore secrets)
+SettingsStore::SettingsStore(const QString& filePath, SecretStore secrets,
+                             const QString& sharedFilePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)),
-      m_secrets(std::move(secrets))
-{}
+      m_sharedPath(sharedFilePath), m_secrets(std::move(secrets))
+{
+    if (!sharedFilePath.isEmpty() && QFileInfo(sharedFilePath).isReadable())
+        m_shared = std::make_unique<QSettings>(sharedFilePath, QSettings::IniFormat);
+}
+
+QString SettingsStore::defaultSharedFilePath()
+{
+    const QStringList folders =
+        qEnvironmentVariable("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts);
+    const QString first = folders.isEmpty() ? QStringLiteral("/etc/xdg") : folders.first();
+    return first + QStringLiteral("/Mendora/Mendora.conf");
+}
+
+bool SettingsStore::sharedFileUnreadable() const
+{
+    return !m_sharedPath.isEmpty() && QFileInfo::exists(m_sharedPath) &&
+           !QFileInfo(m_sharedPath).isReadable();
+}
+
+bool SettingsStore::hasOwnValue(const QString& section, const QString& key) const
+{
+    return !textOf(m_settings->value(valuePath(section, key))).isEmpty();
+}
+
+bool SettingsStore::hasSharedValue(const QString& section, const QString& key) const
+{
+    return m_shared && !textOf(m_shared->value(valuePath(section, key))).isEmpty();
+}
+
+QString SettingsStore::layeredText(const QString& section, const QString& key) const
+{
+    const QString own = textOf(m_settings->value(valuePath(section, key)));
+    if (!own.isEmpty() || !m_shared)
+        return own;
+    return textOf(m_shared->value(valuePath(section, key)));
+}
 
 QString SettingsStore::defaultFilePath()
 {
@@ -30,11 +75,7 @@ QString SettingsStore::defaultFilePath()
 QString SettingsStore::readText(const QString& section, const QString& key,
                                 const QString& defaultValue) const
 {
-    const QVariant value = m_settings->value(valuePath(section, key));
-    // An unquoted comma in a hand-edited file makes the INI reader return a list.
-    const QString text = value.typeId() == QMetaType::QStringList
-                             ? value.toStringList().join(QStringLiteral(", "))
-                             : value.toString();
+    const QString text = layeredText(section, key);
     return text.isEmpty() ? defaultValue : text;
 }
 

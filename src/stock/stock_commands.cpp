@@ -72,6 +72,8 @@ void StockCommands::prepare(int mode, Fields& fields, const QStringList& namePar
 
 bool StockCommands::run(int mode, const Fields& fields)
 {
+    // A session the server dropped is replaced before anything is read or written.
+    m_data.dm.EnsureConnected();
     switch (mode) {
     case AddQuantity:
     case Receive:
@@ -191,6 +193,12 @@ bool StockCommands::fit(const Fields& fields)
         cycles->refresh();
         say(stock_messages::NoCycle, MessageKind::Warning);
         return false;
+    case FitOutcome::CycleClosed:
+        // Another desk may have issued the phone since the card was read.
+        orders.list()->refresh();
+        cycles->refresh();
+        say(stock_messages::CycleClosed, MessageKind::Warning);
+        return false;
     case FitOutcome::NoLine:
         refreshStockAt(0);
         say(stock_messages::LineGone, MessageKind::Warning);
@@ -214,6 +222,7 @@ bool StockCommands::fit(const Fields& fields)
 
 void StockCommands::returnCurrentPart()
 {
+    m_data.dm.EnsureConnected();
     if (!hasRows(m_data.orders.fittedParts()))
         return;
     if (m_questions.ask(translated(stock_messages::ReturnQuestion), MessageKind::Confirmation,
@@ -235,6 +244,10 @@ bool StockCommands::returnPart()
         orders.cycles()->refresh();
     if (!result) {
         say(stock_messages::PartGone, MessageKind::Warning);
+        return false;
+    }
+    if (result->cycleClosed) {
+        say(stock_messages::CycleClosed, MessageKind::Warning);
         return false;
     }
     refreshStockAt(result->lineId);

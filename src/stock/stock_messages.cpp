@@ -7,28 +7,13 @@ namespace mendora {
 const QList<QStringView>& StockMessages()
 {
     using namespace stock_messages;
-    static const QList<QStringView> texts = {Added,
-                                             Returned,
-                                             ReturnQuestion,
-                                             NotEnough,
-                                             ChooseCount,
-                                             WarrantyQuestion,
-                                             DeleteLineQuestion,
-                                             WriteOffQuestion,
-                                             NoAccess,
-                                             BadPrice,
-                                             BadCount,
-                                             NegativePrice,
-                                             EmptyName,
-                                             LineGone,
-                                             PartGone,
-                                             NoCycle,
-                                             StockBusy,
-                                             MoveReceive,
-                                             MoveFit,
-                                             MoveReturn,
-                                             MoveWriteOff,
-                                             MoveLineDeleted};
+    static const QList<QStringView> texts = {
+        Added,       Returned,         ReturnQuestion,     NotEnough,
+        ChooseCount, WarrantyQuestion, DeleteLineQuestion, WriteOffQuestion,
+        NoAccess,    BadPrice,         BadCount,           NegativePrice,
+        EmptyName,   LineGone,         PartGone,           NoCycle,
+        CycleClosed, StockBusy,        MoveReceive,        MoveFit,
+        MoveReturn,  MoveWriteOff,     MoveLineDeleted};
     return texts;
 }
 

@@ -31,6 +31,8 @@ inline constexpr QStringView EmptyName = u"Введіть назву детал�
 inline constexpr QStringView LineGone = u"Цього запису на складі вже немає";
 inline constexpr QStringView PartGone = u"Цю запчастину вже повернуто на склад";
 inline constexpr QStringView NoCycle = u"Замовлення не має поточного ремонту";
+inline constexpr QStringView CycleClosed =
+    u"Телефон цього ремонту вже видано: його запчастини не змінюються";
 inline constexpr QStringView StockBusy = u"Склад зараз змінює інше робоче місце; спробуйте ще раз";
 
 // The kinds of the movement journal.

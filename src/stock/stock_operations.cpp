@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/database_error.h"
+#include "data/order_states.h"
 #include "data/transaction.h"
 #include "locale/locales.h"
 #include "stock/stock_messages.h"
@@ -128,11 +129,45 @@ void addToLine(Connection& c, qint64 lineId, qint64 count, const std::optional<M
                   {{QStringLiteral("count"), count}, {QStringLiteral("line"), lineId}});
 }
 
-bool lockCycle(Connection& c, qint64 cycleId)
+// A cycle locked for a fit or a return, with what the move depends on.
+struct LockedCycle
 {
-    return !c.queryRows(QStringLiteral("SELECT id FROM mobilefaults WHERE id = :cycle FOR UPDATE"),
-                        {{QStringLiteral("cycle"), cycleId}})
-                .isEmpty();
+    qint64 orderId = 0;
+    int state = 0;
+    // The phone was issued (also on credit): its money is settled, no part moves.
+    bool closed() const { return state == order::Issued || state == order::OnCredit; }
+};
+
+// Locks the cycle's order and then the cycle (the program's lock order); nothing when the
+// cycle is gone.
+std::optional<LockedCycle> lockCycle(Connection& c, qint64 cycleId)
+{
+    const SqlParams cycle{{QStringLiteral("cycle"), cycleId}};
+    const QByteArray orderId = c.queryValue(
+        QStringLiteral("SELECT idmobilerepair FROM mobilefaults WHERE id = :cycle"), cycle);
+    if (!orderId.isNull())
+        c.queryRows(QStringLiteral("SELECT id FROM maindatabase WHERE id = :order FOR UPDATE"),
+                    {{QStringLiteral("order"), number(orderId)}});
+    const Rows rows = c.queryRows(
+        QStringLiteral("SELECT idmobilerepair, statemain FROM mobilefaults WHERE id = :cycle"
+                       " FOR UPDATE"),
+        cycle);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return LockedCycle{number(rows[0][0]), rows[0][1].toInt()};
+}
+
+// The order's amount to pay is the repair cost of its completed latest cycle; a part fitted
+// or returned after the completion changes both in the same transaction.
+void followCompletedCycle(Connection& c, qint64 cycleId, const LockedCycle& cycle)
+{
+    if (cycle.state != order::Completed || !cycle.orderId)
+        return;
+    c.execute(QStringLiteral("UPDATE maindatabase SET cost3 = (SELECT d1.costrepair FROM"
+                             " mobilefaults d1 WHERE d1.id = :cycle)\n"
+                             "WHERE id = :order AND NOT EXISTS (SELECT 1 FROM mobilefaults d2"
+                             " WHERE d2.idmobilerepair = :order AND d2.id > :cycle)"),
+              {{QStringLiteral("cycle"), cycleId}, {QStringLiteral("order"), cycle.orderId}});
 }
 
 } // namespace
@@ -200,85 +235,113 @@ FitResult FitPart(Connection& connection, qint64 cycleId, qint64 lineId, qint64 
                   bool warranty, int workerId)
 {
     requirePositive(count);
-    Transaction transaction(connection);
-    // The cycle first: fits and returns of one cycle follow each other, so each one's sum
-    // of the parts sees the other's rows.
-    if (!lockCycle(connection, cycleId))
-        return {FitOutcome::NoCycle};
-    // Taken only when enough is there, in one statement: no other desk can take the same
-    // units between a reading and a writing.
-    const quint64 taken =
-        connection.execute(QStringLiteral("UPDATE storespareparts SET count = count - :count"
-                                          " WHERE id = :line AND count >= :count"),
-                           {{QStringLiteral("count"), count}, {QStringLiteral("line"), lineId}});
-    const Rows rows = connection.queryRows(
-        QStringLiteral("SELECT idsparepartname, costrepair FROM storespareparts WHERE id = :line"
-                       " FOR UPDATE"),
-        {{QStringLiteral("line"), lineId}});
-    if (rows.isEmpty())
-        return {FitOutcome::NoLine};
-    if (taken == 0)
-        return {FitOutcome::NotEnough};
-    const qint64 nameId = number(rows[0][0]);
-    const Money price =
-        warranty ? Money() : moneyFromSqlText(QString::fromLatin1(rows[0][1])).value_or(Money());
-    connection.execute(
-        QStringLiteral("INSERT INTO mobilespareparts (idmobilefaults, idjobber, idsparepartname,\n"
-                       "  dateinstall, count, cost, costtotal)\n"
-                       "VALUES (:cycle, :worker, :name, NOW(), :count, :cost, :total)"),
-        {{QStringLiteral("cycle"), cycleId},
-         {QStringLiteral("worker"), workerId},
-         {QStringLiteral("name"), nameId},
-         {QStringLiteral("count"), count},
-         {QStringLiteral("cost"), moneyParam(price)},
-         {QStringLiteral("total"), moneyParam(price * count)}});
-    FitResult result{FitOutcome::Fitted, static_cast<qint64>(connection.lastInsertId())};
-    RecalcFaultCosts(connection, cycleId);
-    journal(connection, workerId, {StockMove::Fit, lineId, nameId, -count, price, cycleId});
-    transaction.commit();
+    FitResult result;
+    RunTransaction(connection, [&] {
+        result = {};
+        // The order and the cycle first: fits and returns of one cycle follow each other,
+        // so each one's sum of the parts sees the other's rows.
+        const std::optional<LockedCycle> cycle = lockCycle(connection, cycleId);
+        if (!cycle) {
+            result.outcome = FitOutcome::NoCycle;
+            return;
+        }
+        if (cycle->closed()) {
+            result.outcome = FitOutcome::CycleClosed;
+            return;
+        }
+        // Taken only when enough is there, in one statement: no other desk can take the
+        // same units between a reading and a writing.
+        const quint64 taken = connection.execute(
+            QStringLiteral("UPDATE storespareparts SET count = count - :count"
+                           " WHERE id = :line AND count >= :count"),
+            {{QStringLiteral("count"), count}, {QStringLiteral("line"), lineId}});
+        const Rows rows = connection.queryRows(
+            QStringLiteral("SELECT idsparepartname, costrepair FROM storespareparts"
+                           " WHERE id = :line FOR UPDATE"),
+            {{QStringLiteral("line"), lineId}});
+        if (rows.isEmpty()) {
+            result.outcome = FitOutcome::NoLine;
+            return;
+        }
+        if (taken == 0) {
+            result.outcome = FitOutcome::NotEnough;
+            return;
+        }
+        const qint64 nameId = number(rows[0][0]);
+        const Money price =
+            warranty ? Money()
+                     : moneyFromSqlText(QString::fromLatin1(rows[0][1])).value_or(Money());
+        connection.execute(
+            QStringLiteral(
+                "INSERT INTO mobilespareparts (idmobilefaults, idjobber, idsparepartname,\n"
+                "  dateinstall, count, cost, costtotal)\n"
+                "VALUES (:cycle, :worker, :name, NOW(), :count, :cost, :total)"),
+            {{QStringLiteral("cycle"), cycleId},
+             {QStringLiteral("worker"), workerId},
+             {QStringLiteral("name"), nameId},
+             {QStringLiteral("count"), count},
+             {QStringLiteral("cost"), moneyParam(price)},
+             {QStringLiteral("total"), moneyParam(price * count)}});
+        result = {FitOutcome::Fitted, static_cast<qint64>(connection.lastInsertId())};
+        RecalcFaultCosts(connection, cycleId);
+        followCompletedCycle(connection, cycleId, *cycle);
+        journal(connection, workerId, {StockMove::Fit, lineId, nameId, -count, price, cycleId});
+    });
     return result;
 }
 
 std::optional<StockReturn> ReturnPart(Connection& connection, qint64 partId, int workerId)
 {
     const StockLinesLock lock(connection);
-    Transaction transaction(connection);
-    const SqlParams part{{QStringLiteral("part"), partId}};
-    const Rows cycle = connection.queryRows(
-        QStringLiteral("SELECT idmobilefaults FROM mobilespareparts WHERE id = :part"), part);
-    if (cycle.isEmpty())
-        return std::nullopt;
-    // In the same order as a fit: the cycle (when it still exists), then the part.
-    const qint64 cycleId = number(cycle[0][0]);
-    const bool cycleExists = cycleId && lockCycle(connection, cycleId);
-    const Rows rows = connection.queryRows(
-        QStringLiteral("SELECT idmobilefaults, idsparepartname, count, cost FROM mobilespareparts"
-                       " WHERE id = :part FOR UPDATE"),
-        part);
-    if (rows.isEmpty())
-        return std::nullopt;
-    StockReturn result;
-    result.cycleId = cycleId;
-    result.nameId = number(rows[0][1]);
-    const qint64 count = number(rows[0][2]);
-    const std::optional<Money> cost = moneyFromSqlText(QString::fromLatin1(rows[0][3]));
-    if (const auto line = lockLineOfName(connection, result.nameId)) {
-        result.lineId = *line;
-        // A warranty part (price 0) leaves the stock price as it is.
-        addToLine(connection, *line, count,
-                  cost && !cost->isZero() ? cost : std::optional<Money>());
-    } else {
-        result.lineId =
-            insertLine(connection, result.nameId, cost ? moneyParam(*cost) : QVariant(), count);
-    }
-    connection.execute(QStringLiteral("DELETE FROM mobilespareparts WHERE id = :part"), part);
-    if (cycleExists)
-        RecalcFaultCosts(connection, cycleId);
-    journal(
-        connection, workerId,
-        {StockMove::Return, result.lineId, result.nameId, count, cost, cycleExists ? cycleId : 0});
-    transaction.commit();
-    return result;
+    std::optional<StockReturn> outcome;
+    RunTransaction(connection, [&] {
+        outcome.reset();
+        const SqlParams part{{QStringLiteral("part"), partId}};
+        const Rows cycleOfPart = connection.queryRows(
+            QStringLiteral("SELECT idmobilefaults FROM mobilespareparts WHERE id = :part"), part);
+        if (cycleOfPart.isEmpty())
+            return;
+        // In the same order as a fit: the order and the cycle (when they still exist), then
+        // the part, then the stock line.
+        const qint64 cycleId = number(cycleOfPart[0][0]);
+        const std::optional<LockedCycle> cycle =
+            cycleId ? lockCycle(connection, cycleId) : std::optional<LockedCycle>();
+        const Rows rows = connection.queryRows(
+            QStringLiteral("SELECT idmobilefaults, idsparepartname, count, cost FROM"
+                           " mobilespareparts WHERE id = :part FOR UPDATE"),
+            part);
+        if (rows.isEmpty())
+            return;
+        StockReturn result;
+        result.cycleId = cycleId;
+        result.nameId = number(rows[0][1]);
+        if (cycle && cycle->closed()) {
+            result.cycleClosed = true;
+            outcome = result;
+            return;
+        }
+        const qint64 count = number(rows[0][2]);
+        const std::optional<Money> cost = moneyFromSqlText(QString::fromLatin1(rows[0][3]));
+        if (const auto line = lockLineOfName(connection, result.nameId)) {
+            result.lineId = *line;
+            // A warranty part (price 0) leaves the stock price as it is.
+            addToLine(connection, *line, count,
+                      cost && !cost->isZero() ? cost : std::optional<Money>());
+        } else {
+            result.lineId =
+                insertLine(connection, result.nameId, cost ? moneyParam(*cost) : QVariant(), count);
+        }
+        connection.execute(QStringLiteral("DELETE FROM mobilespareparts WHERE id = :part"), part);
+        if (cycle) {
+            RecalcFaultCosts(connection, cycleId);
+            followCompletedCycle(connection, cycleId, *cycle);
+        }
+        journal(
+            connection, workerId,
+            {StockMove::Return, result.lineId, result.nameId, count, cost, cycle ? cycleId : 0});
+        outcome = result;
+    });
+    return outcome;
 }
 
 WriteOffResult WriteOffStock(Connection& connection, qint64 lineId, qint64 count, int workerId)

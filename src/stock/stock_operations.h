@@ -47,13 +47,17 @@ std::optional<StockReceipt> AddToStockLine(Connection& connection, qint64 lineId
 
 // Fits `count` units of the stock line `lineId` to the repair cycle `cycleId` at the line's
 // price (0 for a warranty part). The count is taken by one conditional update, so of two
-// desks fitting the last unit at once exactly one gets it.
+// desks fitting the last unit at once exactly one gets it. The order and the cycle are
+// locked first and the cycle's state read under the lock: a cycle whose phone was issued
+// (also on credit) takes no parts, since its paid amount is settled; on a completed cycle
+// the order's amount to pay (`cost3`) follows the new repair cost in the same transaction.
 enum class FitOutcome
 {
     Fitted,
-    NoCycle,  // the cycle is gone
-    NoLine,   // the stock line is gone
-    NotEnough // the line holds fewer units than asked (or none recorded)
+    NoCycle,     // the cycle is gone
+    NoLine,      // the stock line is gone
+    NotEnough,   // the line holds fewer units than asked (or none recorded)
+    CycleClosed, // the phone of the cycle was issued
 };
 struct FitResult
 {
@@ -65,13 +69,15 @@ FitResult FitPart(Connection& connection, qint64 cycleId, qint64 lineId, qint64 
 
 // Returns the fitted part `partId` to stock: its count goes back onto the line of its part
 // name (made when missing; a part with a price other than 0 sets the line's price), the
-// part row is deleted and its cycle's costs recomputed. nullopt when the part is gone (another
-// desk returned it already): nothing is counted twice.
+// part row is deleted and its cycle's costs recomputed (and `cost3` of a completed order, as
+// for a fit). nullopt when the part is gone (another desk returned it already): nothing is
+// counted twice. A part of a cycle whose phone was issued stays (`cycleClosed`).
 struct StockReturn
 {
     qint64 lineId = 0;
     qint64 nameId = 0;
     qint64 cycleId = 0;
+    bool cycleClosed = false;
 };
 std::optional<StockReturn> ReturnPart(Connection& connection, qint64 partId, int workerId);
 

@@ -3,6 +3,7 @@
 #include "data/conversion_error.h"
 #include "data/database_error.h"
 #include "locale/locales.h"
+#include "settings/program_log.h"
 #include "ui/question_service.h"
 
 namespace mendora {
@@ -25,6 +26,7 @@ bool RunReported(QuestionService& questions, QStringView whatFailed,
     } catch (const ConversionError& error) {
         reason = error.message();
     }
+    qCWarning(logCommands).noquote() << whatFailed << reason;
     questions.ask(FailureText(whatFailed, reason), MessageKind::Error, OkButton);
     return false;
 }

@@ -55,8 +55,25 @@ TAdministratorGuard::TAdministratorGuard(Dataset& workers,
     : QObject(parent), m_workers(&workers), m_refused(std::move(refused))
 {
     connect(&workers, &Dataset::beforePost, this, [this] {
-        if (!m_workers || !TakesAwayLastAdministrator(*m_workers, false))
+        m_demoted.reset();
+        if (!m_workers)
             return;
+        Dataset& edited = *m_workers;
+        // An administrator who loses the role or the flag: checked again once written,
+        // since another desk may be demoting the other administrator at the same moment.
+        if (edited.state() == DatasetState::Edit &&
+            (!isActive(edited.text(QStringLiteral("active"))) ||
+             !isFullAdministrator(edited.text(QStringLiteral("userrole"))))) {
+            const qint64 id = edited.text(QStringLiteral("id")).toLongLong();
+            const auto stored = edited.connection().queryRows(
+                "SELECT userrole, active FROM workers WHERE id = :id", {{"id", id}});
+            if (!stored.isEmpty() && isFullAdministrator(QString::fromLatin1(stored[0][0])) &&
+                isActive(QString::fromLatin1(stored[0][1])))
+                m_demoted = Demoted{id, stored[0][0], stored[0][1]};
+        }
+        if (!TakesAwayLastAdministrator(*m_workers, false))
+            return;
+        m_demoted.reset();
         // The role and the flag go back to what the server holds; the rest of the edit (a
         // name typed meanwhile) is posted as it is.
         Dataset& workers = *m_workers;
@@ -69,6 +86,28 @@ TAdministratorGuard::TAdministratorGuard(Dataset& workers,
                              connection.decode(stored.first().value(0)));
             workers.setValue(QStringLiteral("active"), connection.decode(stored.first().value(1)));
         }
+        if (m_refused)
+            m_refused(Reason());
+    });
+    connect(&workers, &Dataset::afterPost, this, [this] {
+        if (!m_workers || !m_demoted)
+            return;
+        const Demoted demoted = *m_demoted;
+        m_demoted.reset();
+        Connection& connection = m_workers->connection();
+        // Both desks' writes are in: when none is left, this one gives the role back. Of two
+        // desks demoting each other, the one that checks last always sees both writes.
+        const QByteArray left =
+            connection.queryValue("SELECT COUNT(*) FROM workers WHERE (userrole & :mask) = :mask"
+                                  " AND CAST(active AS CHAR) IN ('1', 'True')",
+                                  {{"mask", roles::Administrator}});
+        if (left.toLongLong() > 0)
+            return;
+        connection.execute("UPDATE workers SET userrole = :role, active = :active WHERE id = :id",
+                           {{"role", QString::fromLatin1(demoted.role)},
+                            {"active", QString::fromLatin1(demoted.active)},
+                            {"id", demoted.id}});
+        m_workers->refresh();
         if (m_refused)
             m_refused(Reason());
     });

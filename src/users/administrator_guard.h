@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -34,7 +36,9 @@ bool TakesAwayLastAdministrator(Dataset& workers, bool removing);
 // that is being posted would take the last one away, the row's role and active flag are put
 // back to their stored values before the post writes (the rest of the edit goes as it is) and
 // `refused` is told the translated reason; deleting that user throws DatabaseError with the
-// reason before anything is deleted.
+// reason before anything is deleted. Two desks demoting the last two administrators at once
+// both pass the check before their writes; after its write each one counts again, and the
+// one that finds none left gives its user the role back (and `refused` is told).
 class TAdministratorGuard : public QObject
 {
     Q_OBJECT
@@ -47,8 +51,17 @@ public:
     static QString Reason();
 
 private:
+    // An administrator whose edit takes the role or the flag away, as stored before it.
+    struct Demoted
+    {
+        qint64 id = 0;
+        QByteArray role;
+        QByteArray active;
+    };
+
     QPointer<Dataset> m_workers;
     std::function<void(const QString&)> m_refused;
+    std::optional<Demoted> m_demoted;
 };
 
 } // namespace mendora

@@ -4,6 +4,7 @@
 #include "data/database_error.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
+#include "settings/program_log.h"
 #include "users/connection_status.h"
 #include "users/login_messages.h"
 
@@ -143,6 +144,7 @@ bool TConnectionAttempt::start(const TConnectionRequest& request)
     params.user = request.User;
     params.password = request.Password;
     params.database = request.Database;
+    params.tlsCaFile = request.TlsCaFile;
     Q_EMIT statusChanged(StatusAttempt, params.host);
 
     QThread* thread = QThread::create([this, params] {
@@ -179,9 +181,14 @@ bool TConnectionAttempt::start(const TConnectionRequest& request)
 void TConnectionAttempt::apply(const std::shared_ptr<Outcome>& outcome)
 {
     if (outcome->connection) {
+        const ConnectionParams& params = outcome->connection->params();
+        qCInfo(logConnection).noquote()
+            << "З'єднано з"
+            << params.host + u':' + QString::number(params.port) + u'/' + params.database;
         Q_EMIT opened(std::move(outcome->connection));
     } else if (!outcome->error.isEmpty()) {
         m_lastError = ConnectionFailureText(outcome->error, outcome->code, outcome->systemError);
+        qCWarning(logConnection).noquote() << "З'єднання не встановлено:" << m_lastError;
         Q_EMIT failed(m_lastError);
     } else {
         Q_EMIT statusChanged(StatusNotConnected, {});

@@ -23,6 +23,8 @@ struct TConnectionRequest
     QString User;
     QString Password;
     QString Database;
+    // Not a box: the stored authority of the server's certificate, when there is one.
+    QString TlsCaFile;
 };
 
 // The background connection attempt of the login window. Only the opening of the

@@ -40,8 +40,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace mendora {
 
@@ -143,6 +145,11 @@ TLoginForm::TLoginForm(QWidget* parent)
     m_statusLabel = captionLabel(NoConnectionYet.toString(), this, QRect(30, 254, 340, 22));
     m_statusLabel->setToolTip(m_statusLabel->text());
     m_statusLabel->installEventFilter(this);
+    m_progress = new QProgressBar(this);
+    m_progress->setGeometry(250, 259, 120, 12);
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
 
     // Auto-logout: any key or mouse activity anywhere in the program counts.
     qApp->installEventFilter(m_activity);
@@ -189,7 +196,8 @@ TLoginForm::TLoginForm(QWidget* parent)
                    administrator_password_messages::NewPassword,
                    administrator_password_messages::RepeatPassword,
                    administrator_password_messages::Mismatch,
-                   administrator_password_messages::Saved})
+                   administrator_password_messages::Saved, server_steps::CreatingDatabase,
+                   server_steps::StartingServer, server_steps::LoadingInitialData})
         .onLanguageChange(this, [this] { languageChanged(); });
     languageChanged();
 }
@@ -280,6 +288,10 @@ QWidget* TLoginForm::buildConnectionPage()
     m_account = boxes[2];
     m_accountPassword = boxes[3];
     m_database = boxes[4];
+    // The stored password belongs to the stored server and account: another server, port or
+    // account is typed with its own password.
+    for (QLineEdit* identity : {m_server, m_port, m_account})
+        connect(identity, &QLineEdit::textEdited, m_accountPassword, &QLineEdit::clear);
 
     QWidget* databasePlace = SkinButtonPlaceholder(page, QString());
     databasePlace->setGeometry(302, 9 + 26 * 4, 14, 23);
@@ -334,6 +346,7 @@ void TLoginForm::setDataModule(TDM* module, UsersModule* users)
     if (module) {
         connect(module, &TDM::connected, this, &TLoginForm::connectionOpened);
         connect(module, &TDM::disconnected, this, &TLoginForm::connectionClosed);
+        connect(module, &TDM::reconnected, this, &TLoginForm::showStatusText);
     }
 }
 
@@ -348,6 +361,7 @@ void TLoginForm::showLoginSettings(const TLoginSettings& settings)
     m_database->setText(settings.Database);
     m_account->setText(settings.User);
     m_accountPassword->setText(settings.Password);
+    m_tlsCaFile = settings.TlsCaFile;
 }
 
 TLoginSettings TLoginForm::loginSettings() const
@@ -361,6 +375,7 @@ TLoginSettings TLoginForm::loginSettings() const
     settings.Database = m_database->text();
     settings.User = m_account->text();
     settings.Password = m_accountPassword->text();
+    settings.TlsCaFile = m_tlsCaFile;
     return settings;
 }
 
@@ -373,7 +388,7 @@ void TLoginForm::StartConnect()
 {
     m_lastError.clear();
     m_attempt.start({m_server->text(), m_port->text(), m_account->text(), m_accountPassword->text(),
-                     m_database->text()});
+                     m_database->text(), m_tlsCaFile});
 }
 
 void TLoginForm::Disconnect()
@@ -386,6 +401,29 @@ void TLoginForm::Disconnect()
             // Pending edits could not be posted; the connection stays as it was.
             showError(error.message());
         }
+    }
+}
+
+void TLoginForm::showPreparation(const QString& step)
+{
+    m_preparationStep = step;
+    const QString shown = Locales().TranslateMessage(step);
+    m_statusLabel->resize(m_progress->x() - m_statusLabel->x() - 6, m_statusLabel->height());
+    m_progress->setAccessibleName(shown);
+    m_progress->show();
+    showStatusText(shown);
+}
+
+void TLoginForm::endPreparation(const QString& reason)
+{
+    m_preparationStep.clear();
+    m_progress->hide();
+    m_statusLabel->resize(m_progress->x() + m_progress->width() - m_statusLabel->x(),
+                          m_statusLabel->height());
+    if (!reason.isEmpty()) {
+        m_loginWhenConnected = false;
+        connectionFailed(reason);
+        m_errorDialog->ask(reason, MessageKind::Error, OkButton);
     }
 }
 
@@ -403,8 +441,14 @@ void TLoginForm::showStatusText(const QString& text)
     m_statusLabel->repaint();
 }
 
+void TLoginForm::showConnectionProblem(const QString& message)
+{
+    connectionFailed(message);
+}
+
 void TLoginForm::connectionFailed(const QString& message)
 {
+    m_loginWhenConnected = false;
     m_lastError = message;
     showStatusText(message);
 }
@@ -435,6 +479,8 @@ void TLoginForm::connectionOpened()
     SetStatus(StatusConnected, ConnectedStatusArgument(m_dm->connection().params()));
     if (m_mainWindow.setHost)
         m_mainWindow.setHost(m_statusLabel->text());
+    if (std::exchange(m_loginWhenConnected, false))
+        QTimer::singleShot(0, this, &TLoginForm::Login);
 }
 
 void TLoginForm::connectionClosed()
@@ -506,8 +552,22 @@ TLoginSession TLoginForm::session()
 
 void TLoginForm::Login()
 {
-    if (!m_dm || !m_dm->connection().isOpen() || m_attempt.isRunning())
+    if (!m_dm || m_attempt.isRunning() || isPreparing()) {
+        // The server or the connection is on its way: the login follows when it opens.
+        m_loginWhenConnected = m_dm && (isPreparing() || m_attempt.isRunning());
         return;
+    }
+    // A session that the server dropped meanwhile (a restart) is opened again first.
+    try {
+        m_dm->EnsureConnected();
+    } catch (const DatabaseError& error) {
+        showError(error.message());
+        return;
+    }
+    if (!m_dm->connection().isOpen()) {
+        m_loginWhenConnected = false;
+        return;
+    }
     // A refused password is not left in its box for the next try.
     bool loggedIn = false;
     try {
@@ -567,6 +627,8 @@ void TLoginForm::languageChanged()
     m_chrome->titleStrip()->setTitle(QStringLiteral("Mendora"));
     if (!m_lastError.isEmpty())
         showStatusText(m_lastError);
+    else if (isPreparing())
+        showPreparation(m_preparationStep);
     else if (m_statusCode == StatusNone)
         showStatusText(Locales().TranslateMessage(NoConnectionYet));
     else

@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QStackedWidget;
 
 namespace mendora {
@@ -73,7 +74,15 @@ public:
     void centreIn(const QRect& workArea);
 
     void StartConnect();
+    // Shows why no connection is attempted, as a failed attempt's text.
+    void showConnectionProblem(const QString& message);
     void Disconnect();
+    // The private server is being made or started (a base text of server_steps): the status
+    // shows the step with a busy bar, and a login asked for meanwhile waits for the connection.
+    void showPreparation(const QString& step);
+    // The server is ready (the connection attempt follows) or failed with `reason`.
+    void endPreparation(const QString& reason = {});
+    bool isPreparing() const { return !m_preparationStep.isEmpty(); }
     void SetStatus(int code, const QString& argument = {});
     void Login();
     void Logout();
@@ -103,6 +112,7 @@ public:
     QCheckBox* autoLogoutBox() const { return m_autoLogout; }
     QLabel* idleTimeLabel() const { return m_idleTimeLabel; }
     QLabel* statusLabel() const { return m_statusLabel; }
+    QProgressBar* progressBar() const { return m_progress; }
     QLabel* languageLabel() const { return m_languageLabel; }
     QLabel* versionLabel() const { return m_versionLabel; }
     QLabel* connectedIcon() const { return m_connectedIcon; }
@@ -165,6 +175,7 @@ private:
     QLabel* m_connectedIcon;
     QLabel* m_disconnectedIcon;
     QLabel* m_statusLabel;
+    QProgressBar* m_progress;
     QList<TSkinButton*> m_buttons;
 
     TIdleLogout m_idle;
@@ -178,6 +189,10 @@ private:
     QuestionService* m_errorDialog;
 
     QString m_lastError;
+    // The step of the private server's preparation, while it runs.
+    QString m_preparationStep;
+    bool m_loginWhenConnected = false;
+    QString m_tlsCaFile;
     int m_statusCode = StatusNone;
     QString m_statusArgument;
 

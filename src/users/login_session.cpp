@@ -61,9 +61,20 @@ void TLoginSession::Logout()
     m_idle.disarm();
     call(m_hooks.clearPassword);
     call(m_hooks.closeWindows);
-    call(m_hooks.closeDatasets);
+    QString lostEdits;
+    try {
+        call(m_hooks.closeDatasets);
+    } catch (const DatabaseError& error) {
+        // A server that is gone never keeps the user from logging out: the datasets are
+        // closed and the user is told which edits were lost.
+        if (!error.isConnectionLost())
+            throw;
+        lostEdits = error.message();
+    }
     call(m_hooks.showLoginWindow);
     CurrentSession().logOut();
+    if (!lostEdits.isEmpty())
+        call<const QString&>(m_hooks.showError, lostEdits);
 }
 
 } // namespace mendora

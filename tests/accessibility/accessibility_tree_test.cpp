@@ -22,11 +22,13 @@
 #include "catalogues/phones_form.h"
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
+#include "documents/document_form.h"
 #include "locale/locales.h"
 #include "orders/card_deadline_form.h"
 #include "orders/cycle_costs_form.h"
 #include "orders/date_time_picker_form.h"
 #include "orders/widgets/order_card_page.h"
+#include "sms/send_sms_form.h"
 #include "stock/receive_sparepart_form.h"
 #include "stock/widgets/stock_panel.h"
 #include "support/test_server.h"
@@ -320,13 +322,43 @@ class AccessibilityTreeTest : public QObject
                  picker->propose();
                  return show(picker);
              }},
+            {"SMS message",
+             [this] {
+                 mainForm->sendSmsForm()->ShowForNumber({}, QStringLiteral("+380501234567"),
+                                                        QPoint(40, 40));
+                 return static_cast<QWidget*>(mainForm->sendSmsForm());
+             }},
+            {"SMS settings",
+             [this] {
+                 return show(mainForm->windows()->window(QStringLiteral("SmsSettingsForm")));
+             }},
             {"calendar",
              [this] {
                  dateForm->setTarget(&dateTarget);
                  dateForm->ShowCalendar();
                  return static_cast<QWidget*>(dateForm.get());
              }},
+            {"documents",
+             [this] { return show(mainForm->windows()->window(QStringLiteral("DocumentForm"))); },
+             [this] {
+                 return QList<QMenu*>{
+                     static_cast<TDocumentForm*>(
+                         mainForm->windows()->window(QStringLiteral("DocumentForm")))
+                         ->selectorMenu()};
+             }},
+            {"statistics",
+             [this] {
+                 return show(mainForm->windows()->window(QStringLiteral("PersonalStatsForm")));
+             }},
+            {"efficiency",
+             [this] {
+                 return show(mainForm->windows()->window(QStringLiteral("VisualReportForm")));
+             }},
             {"stock", [this] { return show(stockWindow.get()); }},
+            {"report preview",
+             [this] {
+                 return show(mainForm->windows()->window(QStringLiteral("ReportPreviewForm")));
+             }},
             {"stock dialog",
              [this] {
                  stockPanel->dialog()->PrepareStockDialog(StockCommands::Receive);
@@ -573,7 +605,7 @@ private Q_SLOTS:
         QVERIFY(shown(mainForm->documentsMenu()));
 
         // F10, Down past the other windows and the disabled "Склад" to "Профіль", Right into it,
-        // past the disabled statistics to "Вихід з профілю", Enter.
+        // past "Стастика" to "Вихід з профілю", Enter.
         QSignalSpy logOut(mainForm.get(), &TMainForm::logOutRequested);
         QTest::keyClick(grid, Qt::Key_F10);
         QCOMPARE(file->activeAction()->text(), QStringLiteral("Користувачі"));
@@ -584,6 +616,8 @@ private Q_SLOTS:
         QMenu* profile = file->activeAction()->menu();
         QTRY_VERIFY(profile->isVisible());
         if (!profile->activeAction())
+            QTest::keyClick(profile, Qt::Key_Down);
+        if (profile->activeAction()->text() == QStringLiteral("Стастика"))
             QTest::keyClick(profile, Qt::Key_Down);
         QCOMPARE(profile->activeAction()->text(), QStringLiteral("Вихід з профілю"));
         QTest::keyClick(profile, Qt::Key_Return);

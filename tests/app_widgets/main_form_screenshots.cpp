@@ -13,9 +13,18 @@
 #include "orders/widgets/order_filter_panel.h"
 #include "orders/widgets/order_list_page.h"
 #include "orders/widgets/order_search_box.h"
+#include "reports/band_layout.h"
+#include "reports/report_commands.h"
+#include "reports/report_preview_form.h"
+#include "statistics/personal_stats_form.h"
+#include "statistics/visual_report_form.h"
+#include "statistics/widgets/period_fields.h"
 #include "support/test_server.h"
 #include "support/widget_snapshot.h"
+#include "ui/image_tab.h"
 #include "ui/scripted_questions.h"
+#include "ui/tab_strip.h"
+#include "ui/window_opener.h"
 #include "users/db_user.h"
 #include "users/session.h"
 
@@ -23,9 +32,11 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QLineEdit>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace mendora;
@@ -193,6 +204,43 @@ int main(int argc, char* argv[])
     form.SelectTab(TMainForm::RepairTab);
     ok = test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_card_repair")) && ok;
     form.SelectTab(TMainForm::ListTab);
+    // "Звіти" › "Загальний" › "Quick Report": the preview of the listed orders.
+    form.reports()->RunReport(ReportKind::General, ReportOutput::Preview);
+    auto* preview = static_cast<TReportPreviewForm*>(
+        form.windows()->window(QStringLiteral("ReportPreviewForm")));
+    QEventLoop laidOut;
+    QObject::connect(preview, &TReportPreviewForm::completed, &laidOut, &QEventLoop::quit);
+    QTimer::singleShot(20000, &laidOut, &QEventLoop::quit);
+    if (preview->isReading() || !preview->layout()->isComplete())
+        laidOut.exec();
+    preview->resize(900, 700);
+    ok = test::SaveWidgetSnapshots(*preview, folder, QStringLiteral("report_preview")) && ok;
+    preview->close();
+
+    // The statistics of the workshop's technician over the last two months, and his monthly
+    // efficiency.
+    auto* stats =
+        static_cast<TPersonalStatsForm*>(form.windows()->open(QStringLiteral("PersonalStatsForm")));
+    stats->setTechnician(0, 3, QStringLiteral("Тарас Кравчук"));
+    stats->period()->setPeriod(QDate::currentDate().addMonths(-2), QDate::currentDate());
+    stats->RunTechnicianStats(StatsSection::All);
+    stats->waitForRun();
+    ok = test::SaveWidgetSnapshots(*stats, folder, QStringLiteral("statistics_issued")) && ok;
+    stats->mainTabs()->tab(TPersonalStatsForm::ChartsTab)->activate();
+    stats->RefreshChart();
+    stats->waitForRun();
+    ok = test::SaveWidgetSnapshots(*stats, folder, QStringLiteral("statistics_chart")) && ok;
+    stats->close();
+    auto* efficiency =
+        static_cast<TVisualReportForm*>(form.windows()->open(QStringLiteral("VisualReportForm")));
+    efficiency->rowBox(0)->setChecked(true);
+    efficiency->setTechnician(0, 3, QStringLiteral("Тарас Кравчук"));
+    efficiency->period(0)->setYear();
+    efficiency->Refresh();
+    efficiency->waitForRun();
+    ok = test::SaveWidgetSnapshots(*efficiency, folder, QStringLiteral("efficiency")) && ok;
+    efficiency->close();
+
     Locales().SetLanguage(1033);
     ok =
         test::SaveWidgetSnapshots(form, folder, QStringLiteral("main_window_orders_english")) && ok;

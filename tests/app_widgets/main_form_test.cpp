@@ -18,6 +18,7 @@
 #include "ui/window_chrome.h"
 #include "ui/window_opener.h"
 #include "users/db_user.h"
+#include "users/role_masks.h"
 #include "users/session.h"
 
 #include <QLabel>
@@ -334,10 +335,10 @@ private Q_SLOTS:
             return texts;
         };
         QCOMPARE(items(form->fileMenu()),
-                 (QStringList{"Користувачі", "Резервна копія…", "Клієнти", "Каталог пристроїв",
-                              "Склад", "Профіль", "Закрити"}));
+                 (QStringList{"Користувачі", "Резервна копія…", "Налаштування SMS…", "Клієнти",
+                              "Каталог пристроїв", "Склад", "Профіль", "Закрити"}));
         // The device catalogue is open to every user.
-        QVERIFY(form->fileMenu()->actions().at(3)->isEnabled());
+        QVERIFY(form->fileMenu()->actions().at(4)->isEnabled());
         QVERIFY(form->windows()->window(QStringLiteral("PhonesForm")));
         QCOMPARE(form->windows()->role(QStringLiteral("PhonesForm")), 0);
         QCOMPARE(items(form->documentsMenu()),
@@ -346,18 +347,19 @@ private Q_SLOTS:
         QMenu* reports = form->documentsMenu()->actions().at(4)->menu();
         QVERIFY(reports);
         QCOMPARE(items(reports), (QStringList{"По виконаним роботам", "Спрощенний"}));
+        // The three documents open their window.
         for (int i = 0; i < 3; ++i)
-            QVERIFY(!form->documentsMenu()->actions().at(i)->isEnabled());
-        // A disabled item does nothing when triggered anyway.
-        form->documentsMenu()->actions().at(0)->trigger();
+            QVERIFY(form->documentsMenu()->actions().at(i)->isEnabled());
 
         QVERIFY(form->fileMenu()->actions().at(0)->isVisible());
         QVERIFY(form->fileMenu()->actions().at(1)->isVisible());
         logIn(Technician);
         QVERIFY(!form->fileMenu()->actions().at(0)->isVisible());
-        // The backup window is for administrators only; the clients window for everyone.
+        // The backup and SMS settings windows are for administrators only; the clients window
+        // for everyone.
         QVERIFY(!form->fileMenu()->actions().at(1)->isVisible());
-        QVERIFY(form->fileMenu()->actions().at(2)->isVisible());
+        QVERIFY(!form->fileMenu()->actions().at(2)->isVisible());
+        QVERIFY(form->fileMenu()->actions().at(3)->isVisible());
 
         QCOMPARE(items(form->arrowMenu(TMainForm::AcceptArrow)),
                  (QStringList{"Прийняти новий телефон клієнта", "Узгодити вартість ремонту"}));
@@ -395,6 +397,30 @@ private Q_SLOTS:
         QCOMPARE(questions->asked().last().kind, MessageKind::Warning);
         QCOMPARE(questions->asked().last().buttons, OkButton);
         QVERIFY(users.isHidden());
+    }
+
+    // A click on the user's name opens the statistics for that user; the efficiency of
+    // every technician is for administrators only and opens at the bottom left.
+    void theStatisticsWindowsOpenFromTheNameAndTheMenus()
+    {
+        logIn(Technician);
+        QWidget* stats = form->windows()->window(QStringLiteral("PersonalStatsForm"));
+        QVERIFY(stats && !stats->isVisible());
+        QTest::mouseClick(form->userNameLabel(), Qt::LeftButton);
+        QVERIFY(stats->isVisible());
+        QCOMPARE(stats->findChild<QLineEdit*>(QStringLiteral("Technician1"))->text(),
+                 QStringLiteral("Майстер"));
+        QCOMPARE(form->windows()->role(QStringLiteral("VisualReportForm")), roles::Administrator);
+        form->CloseForLogout();
+
+        logIn(Administrator);
+        QMenu* statistics = form->documentsMenu()->actions().at(5)->menu();
+        QVERIFY(statistics);
+        statistics->actions().at(0)->trigger();
+        QWidget* efficiency = form->windows()->window(QStringLiteral("VisualReportForm"));
+        QVERIFY(efficiency->isVisible());
+        QCOMPARE(efficiency->frameGeometry().bottom(), form->frameGeometry().bottom());
+        QCOMPARE(efficiency->frameGeometry().left(), form->frameGeometry().left() + 1);
     }
 
     void closingAsksFirstAndThenEndsTheProgram()

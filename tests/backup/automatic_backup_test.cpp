@@ -1,10 +1,13 @@
 #include "backup/automatic_backup.h"
 #include "backup/backup_file.h"
+#include "data/embedded_server.h"
+#include "support/test_server.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 using namespace mendora;
 
@@ -103,4 +106,39 @@ TEST(AutomaticBackups, AFailedBackupRemovesNothingAndIsTriedAgain)
     EXPECT_TRUE(f.backups(3).isDue());
     EXPECT_TRUE(f.backups(3).run(f.writer()));
     EXPECT_EQ(f.backups(3).existing().size(), 3);
+}
+
+// The exit backup that fails, or that the program never finishes, is told at the next start
+// until one succeeds.
+TEST(AutomaticBackups, AnExitBackupNotMadeIsToldAtTheNextStart)
+{
+    QTemporaryDir home;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    ConnectionParams gone;
+    gone.host = QStringLiteral("127.0.0.1");
+    gone.port = findFreeLoopbackPort();
+    gone.user = QStringLiteral("nobody");
+    gone.database = QStringLiteral("servicecenter");
+    QString log;
+    QTextStream out(&log);
+    RunAutomaticBackup(gone, AutomaticBackups::DefaultKeep, out);
+    EXPECT_TRUE(log.contains("не зроблено")) << log.toStdString();
+    const QString failure = LastExitBackupFailure();
+    EXPECT_TRUE(failure.contains("127.0.0.1")) << failure.toStdString();
+    EXPECT_TRUE(ExitBackupFailureMessage(failure).contains(failure));
+
+    // Stopped before the end: the record written before the backup began stays.
+    AutomaticBackups(AutomaticBackups::defaultFolder(), AutomaticBackups::DefaultKeep)
+        .recordFailure(ExitBackupInterrupted.toString());
+    EXPECT_TRUE(LastExitBackupFailure().contains(ExitBackupInterrupted));
+
+    test::ScratchDatabase db;
+    RunAutomaticBackup(db.params(), AutomaticBackups::DefaultKeep, out);
+    EXPECT_EQ(LastExitBackupFailure(), QString()) << log.toStdString();
+    EXPECT_EQ(AutomaticBackups(AutomaticBackups::defaultFolder(), 1).existing().size(), 1);
+    if (dataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
 }

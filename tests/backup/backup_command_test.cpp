@@ -1,9 +1,13 @@
 #include "data/connection.h"
 #include "support/test_server.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <unistd.h>
 
 using namespace mendora;
@@ -103,4 +107,46 @@ TEST(BackupCommand, BacksUpAndRestoresWithoutAWindow)
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
     EXPECT_TRUE(replaced.out.contains("замість попередньої")) << replaced.out.toStdString();
     account.admin().execute("DROP DATABASE IF EXISTS `" + target.toUtf8() + '`');
+}
+
+// The desk on its private server stopped by a TERM to its whole process group (a closed
+// terminal, the session's end) still makes its exit backup: the server is not in that group.
+TEST(BackupCommand, TheExitBackupIsMadeWhenTheProgramIsStoppedBySignal)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/mdt-XXXXXX"));
+    ASSERT_TRUE(home.isValid());
+    QProcess desk;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("MENDORA_DB_PASSWORD");
+    desk.setProcessEnvironment(environment);
+    // A process group of its own, as a desk started from a terminal has.
+    desk.setChildProcessModifier([] { ::setpgid(0, 0); });
+    desk.start(QStringLiteral(MENDORA_PROGRAM), {});
+    ASSERT_TRUE(desk.waitForStarted());
+    const QString server = home.filePath("data/mendora/server");
+    for (int i = 0; i < 1200 && !QFile::exists(server + "/mariadbd.pid"); ++i)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFile::exists(server + "/mariadbd.pid"))
+        << desk.readAllStandardError().toStdString();
+    QThread::msleep(1000);
+    ::kill(-static_cast<pid_t>(desk.processId()), SIGTERM);
+    ASSERT_TRUE(desk.waitForFinished(180000));
+    const QString log = QString::fromUtf8(desk.readAllStandardError());
+    EXPECT_TRUE(log.contains("Резервну копію записано")) << log.toStdString();
+    EXPECT_EQ(QDir(home.filePath("data/mendora/backups"))
+                  .entryList({"mendora-*.mbk"}, QDir::Files)
+                  .size(),
+              1)
+        << log.toStdString();
+    // The owner stopped its server at the end.
+    QFile pid(server + "/mariadbd.pid");
+    if (pid.open(QIODevice::ReadOnly)) {
+        const pid_t serverPid = pid.readAll().trimmed().toInt();
+        for (int i = 0; i < 600 && serverPid > 0 && ::kill(serverPid, 0) == 0; ++i)
+            QThread::msleep(100);
+        EXPECT_NE(::kill(serverPid, 0), 0);
+    }
 }

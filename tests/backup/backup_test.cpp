@@ -151,7 +151,7 @@ TEST(Backup, RoundTripGivesEqualChecksumsForEveryTable)
     EXPECT_TRUE(result.MigrationSteps.isEmpty()) << result.MigrationSteps.join('\n').toStdString();
     EXPECT_FALSE(result.Replaced);
     const auto original = checksums(db.name());
-    EXPECT_EQ(original.size(), 18);
+    EXPECT_EQ(original.size(), 20);
     EXPECT_EQ(checksums(restored.name), original);
     // No temporary database is left behind.
     EXPECT_EQ(databases(restored.name), QStringList{restored.name});

@@ -53,7 +53,7 @@ private Q_SLOTS:
         Locales().SetLanguageQuiet(1058);
         CurrentUser().LoadFromRow(Administrator);
         db = std::make_unique<test::ScratchDatabase>(false);
-        db->connection().execute(
+        db->connection().executeScript(
             "INSERT INTO clientscategorys (id, name, color) VALUES (1, 'Звичайні', NULL), "
             "(2, 'Постійні', 65280);"
             "INSERT INTO clientsnames (id, parentid, name, fullname, contacts, cardnumber) VALUES "

@@ -67,7 +67,7 @@ protected:
     // One order (id 1) with two cycles, the second with a works row.
     void addOrder()
     {
-        db.connection().execute(
+        db.connection().executeScript(
             "INSERT INTO workers (id, name, login, active) VALUES (1, 'Майстер', 'm', 1);"
             "INSERT INTO maindatabase (id, docnum, stateextended, clntstate) VALUES (1, 1, 0, 0), "
             "(2, 2, 0, 0);"

@@ -3,10 +3,18 @@
 #include "data/embedded_server.h"
 #include "settings/secret_store.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mendora;
 
@@ -65,4 +73,151 @@ TEST(EmbeddedServer, CreatesTheInstanceOnceAndReusesItsData)
     again.stop();
     EXPECT_FALSE(again.isRunning());
     EXPECT_THROW(connection.execute("SELECT 1"), DatabaseError);
+}
+
+namespace {
+
+const auto kOthersMask = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Sets an environment variable for the life of the object.
+struct ScopedEnvironment
+{
+    QByteArray name;
+    QByteArray old;
+    bool had;
+    ScopedEnvironment(const char* variable, const QByteArray& value)
+        : name(variable), old(qgetenv(variable)), had(qEnvironmentVariableIsSet(variable))
+    {
+        qputenv(variable, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (had)
+            qputenv(name.constData(), old);
+        else
+            qunsetenv(name.constData());
+    }
+};
+
+} // namespace
+
+TEST(EmbeddedServer, RefusesAFolderItDidNotMakeAndTouchesNothingInIt)
+{
+    QTemporaryDir home;
+    const QList<QPair<const char*, QStringList>> cases = {
+        {"a data subfolder without the server's tables", {"data/photo.jpg"}},
+        {"another program's files", {"notes.txt", "old/report.xls"}},
+    };
+    for (const auto& [name, files] : cases) {
+        SCOPED_TRACE(name);
+        const QString folder = home.filePath(QString::fromUtf8(name).left(8));
+        for (const QString& file : files)
+            writeFile(folder + u'/' + file, "kept");
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+        EmbeddedServer server(folder, SecretStore(home.filePath("settings.key")));
+        try {
+            server.start(QStringLiteral("2.0.0.0"));
+            ADD_FAILURE() << "a foreign folder was taken";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.message().contains(folder)) << error.message().toStdString();
+        }
+        for (const QString& file : files) {
+            QFile kept(folder + u'/' + file);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << file.toStdString();
+            EXPECT_EQ(kept.readAll(), "kept");
+        }
+        // Nothing was added either: no lock, no socket, no marker.
+        for (const char* added : {"instance.lock", "mariadb.sock", ".mendora-server"})
+            EXPECT_FALSE(QFileInfo::exists(folder + u'/' + QLatin1String(added))) << added;
+        EXPECT_TRUE(QFileInfo(folder).permissions() & QFileDevice::ReadOther);
+        EXPECT_FALSE(EmbeddedServer::isServerFolder(folder));
+    }
+}
+
+TEST(EmbeddedServer, ADeepFolderKeepsItsSocketWhereOnlyItsUserCanEnter)
+{
+    QTemporaryDir home;
+    const QString deep = home.filePath(QString(90, u'd') + QStringLiteral("/server"));
+    const QString runtime = home.filePath("runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        const QString socket = EmbeddedServer(deep).socketPath();
+        EXPECT_TRUE(socket.startsWith(runtime + QStringLiteral("/mendora/")))
+            << socket.toStdString();
+        EXPECT_FALSE(QFileInfo(runtime + QStringLiteral("/mendora")).permissions() & kOthersMask);
+        // Each server folder has its own socket.
+        EXPECT_NE(socket, EmbeddedServer(deep + QStringLiteral("2")).socketPath());
+    }
+    // Without a runtime folder of the user's own: a folder of the user's in the temporary folder,
+    // refused when someone else made it first.
+    const QString temporary = home.filePath("tmp");
+    QDir().mkpath(temporary);
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", QByteArray());
+    ScopedEnvironment tmp("TMPDIR", QFile::encodeName(temporary));
+    const QString own = QStringLiteral("%1/mendora-%2").arg(temporary).arg(::geteuid());
+    EXPECT_TRUE(EmbeddedServer(deep).socketPath().startsWith(own + u'/'));
+    EXPECT_FALSE(QFileInfo(own).permissions() & kOthersMask);
+    QDir(own).removeRecursively();
+    QDir().mkpath(own);
+    QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                   QFileDevice::WriteOther | QFileDevice::ExeOther);
+    EXPECT_THROW(EmbeddedServer(deep).socketPath(), DatabaseError);
+}
+
+TEST(EmbeddedServer, ASocketAnsweredByAnotherUserIsNotTakenForItsServer)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to answer as another user";
+    QTemporaryDir home;
+    const QString folder = home.filePath("server");
+    QDir().mkpath(folder);
+    writeFile(folder + QStringLiteral("/.mendora-server"), "Mendora's private database server\n");
+    const QByteArray socketPath = QFile::encodeName(folder + QStringLiteral("/mariadb.sock"));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t stranger = ::fork();
+    if (stranger == 0) {
+        // Another user's program listening where the server's socket goes.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::chmod(socketPath.constData(), 0777);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(fd, 4) != 0)
+            ::_exit(1);
+        ::write(ready[1], "r", 1);
+        ::sleep(60);
+        ::_exit(0);
+    }
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    EXPECT_EQ(PeerOfSocket(QFile::decodeName(socketPath)), SocketPeer::OtherUser);
+    EmbeddedServer server(folder, SecretStore(home.filePath("settings.key")));
+    try {
+        server.start(QStringLiteral("2.0.0.0"));
+        ADD_FAILURE() << "another user's socket was taken for the server";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QFile::decodeName(socketPath)))
+            << error.message().toStdString();
+    }
+    ::kill(stranger, SIGKILL);
+    ::waitpid(stranger, nullptr, 0);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/account.secret")));
 }

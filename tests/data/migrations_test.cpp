@@ -26,6 +26,20 @@ QString columns(Connection& c, const QString& database)
     return text;
 }
 
+// Every index of the database with its columns in order.
+QString indexes(Connection& c, const QString& database)
+{
+    QString text;
+    for (const auto& row : c.queryRows(
+             "SELECT table_name, index_name, GROUP_CONCAT(column_name ORDER BY seq_in_index)"
+             " FROM information_schema.statistics WHERE table_schema = " +
+             c.quote(database.toUtf8()) +
+             " GROUP BY table_name, index_name"
+             " ORDER BY table_name, index_name"))
+        text += QString::fromUtf8(row[0] + '.' + row[1] + ' ' + row[2] + '\n');
+    return text;
+}
+
 QByteArray recorded(Connection& c)
 {
     const auto rows = c.queryRows("SELECT majorversion FROM administration");
@@ -39,6 +53,7 @@ TEST(Migrations, OldDatabaseComesUpToDateAndASecondRunChangesNothing)
 {
     test::ScratchDatabase current(false);
     const QString complete = columns(current.connection(), current.name());
+    const QString completeIndexes = indexes(current.connection(), current.name());
 
     test::ScratchDatabase db(false);
     Connection& c = db.connection();
@@ -60,7 +75,7 @@ TEST(Migrations, OldDatabaseComesUpToDateAndASecondRunChangesNothing)
     const TSchemaUpgrade upgrade = UpgradeSchema(c, program);
     EXPECT_TRUE(upgrade.Allowed);
     EXPECT_TRUE(upgrade.VersionRecorded);
-    EXPECT_EQ(upgrade.Steps.size(), 11) << upgrade.Steps.join('\n').toStdString();
+    EXPECT_EQ(upgrade.Steps.size(), 17) << upgrade.Steps.join('\n').toStdString();
     EXPECT_EQ(recorded(c), "1.0.2.3");
 
     // The same columns with the same types as a new database (added ones come last).
@@ -70,6 +85,7 @@ TEST(Migrations, OldDatabaseComesUpToDateAndASecondRunChangesNothing)
     migratedSorted.sort();
     completeSorted.sort();
     EXPECT_EQ(migratedSorted.join('\n').toStdString(), completeSorted.join('\n').toStdString());
+    EXPECT_EQ(indexes(c, db.name()).toStdString(), completeIndexes.toStdString());
 
     // Renamed columns keep their values.
     EXPECT_EQ(c.queryValue("SELECT CONCAT(dateterm, ' ', timeterm) FROM maindatabase"),

@@ -70,7 +70,7 @@ private Q_SLOTS:
 
     void init()
     {
-        db->connection().execute(
+        db->connection().executeScript(
             "DELETE FROM workers; INSERT INTO workers (id, name, active) VALUES "
             "(1, 'b', 1), (2, 'a', 0), (3, 'c', 1)");
     }

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
 #include "catalogues/catalog_tree_form.h"
@@ -10,6 +11,8 @@
 #include "locale/text_hash.h"
 #include "orders/date_time_picker_form.h"
 #include "orders/order_messages.h"
+#include "sms/sms_module.h"
+#include "sms/sms_settings_form.h"
 #include "stock/widgets/stock_panel.h"
 #include "ui/date_form.h"
 #include "ui/list_box_form.h"
@@ -69,6 +72,8 @@ private Q_SLOTS:
         RegisterProgramMessages(locales);
         RegisterDataMessages(locales);
         RegisterOrderCommandMessages(locales);
+        RegisterCommandLineTexts(locales);
+        RegisterSmsMessages(locales);
         // Windows register their texts when they are created; create each one here as it
         // joins the program.
         TMessageDlgForm messageDialog;
@@ -86,6 +91,11 @@ private Q_SLOTS:
         // Binding makes the windows of the main window's menus (the users window, ...).
         DeskData desk(CurrentSession());
         mainForm.bindData(desk);
+        TSmsSettingsForm smsSettings({[] { return SmsAccount(); },
+                                      [](const SmsAccount&) { return true; },
+                                      [] { return TNotificationTemplates(); },
+                                      [](const TNotificationTemplates&) { return true; }},
+                                     questions);
         TStockPanel stockPanel(desk, questions);
 
         TLocales file;

@@ -7,6 +7,7 @@
 #include "users/role_masks.h"
 
 #include <gtest/gtest.h>
+#include <QSet>
 
 using namespace mendora;
 
@@ -411,10 +412,19 @@ TEST_F(OrderListTest, LongestInStateFirstReadsTheListInThatOrderWithTheFilters)
     list.sortLongestInStateFirst();
     EXPECT_EQ(listed(), (QList<int>{103, 106}));
     EXPECT_TRUE(orders.hasField(QStringLiteral("daysbetween")));
+    // Another state tab reads the list again for that tab, still in that order.
+    // (orders without a date in their state come last, in no given order).
     list.selectStateTab(0);
+    const QList<int> all = listed();
+    ASSERT_EQ(all.size(), 6);
+    EXPECT_EQ(all.mid(0, 3), (QList<int>{103, 107, 106}));
+    EXPECT_EQ(QSet<int>(all.begin(), all.end()), (QSet<int>{101, 102, 103, 105, 106, 107}));
+    list.selectStateTab(4);
     EXPECT_EQ(listed(), (QList<int>{103, 106}));
     // A flag tab reads the list again as it was.
     list.selectFlagTab(0);
+    EXPECT_FALSE(orders.hasField(QStringLiteral("daysbetween")));
+    list.selectStateTab(0);
     EXPECT_EQ(listed().size(), 6);
 }
 

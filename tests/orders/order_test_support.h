@@ -85,8 +85,8 @@ protected:
         ASSERT_TRUE(desk.users.workers()->locate(QStringLiteral("id"), static_cast<int>(id)));
     }
 
-    void sql(const char* statements) { db.connection().execute(statements); }
-    void sql(const QString& statements) { db.connection().execute(statements); }
+    void sql(const char* statements) { db.connection().executeScript(statements); }
+    void sql(const QString& statements) { db.connection().executeScript(statements.toUtf8()); }
     QString value(const QString& query)
     {
         return QString::fromUtf8(db.connection().queryValue(query.toUtf8()));

@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(top->contactsBox()->text(), QStringLiteral("067 111 22 33"));
         QVERIFY(top->contactsBox()->isReadOnly());
         QVERIFY(top->smsButton()->isVisible());
-        QVERIFY(!top->smsButton()->isEnabled());
+        QVERIFY(top->smsButton()->isEnabled());
 
         // An order typed by hand keeps its own contacts, and they can be changed.
         form->SelectTab(TMainForm::ListTab);
@@ -391,8 +391,7 @@ private Q_SLOTS:
             QTest::keyClick(box, Qt::Key_PageDown);
             QTest::keyClick(box, Qt::Key_PageDown, Qt::ControlModifier);
         }
-        // The SMS window comes later: its button is disabled.
-        QCOMPARE(opened, (QStringList{"client", "model", "imei"}));
+        QCOMPARE(opened, (QStringList{"client", "sms", "model", "imei"}));
     }
 
     // The add-to-catalogue button is offered when a typed device is left with a type, a brand

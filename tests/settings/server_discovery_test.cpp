@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace mendora;
@@ -98,14 +99,18 @@ TEST(ServerDiscovery, WhatFindsNothing)
         EXPECT_TRUE(LocalServiceCenterDatabases(pc.where).isEmpty());
     }
     {
-        // Option files without a datadir (one in a client group only), or none at all.
+        // Option files without a datadir (one in a client group only), or none at all: the
+        // folder the server was built with, not the client's.
         Computer pc;
         pc.dataFolders("data");
         pc.service("/usr/sbin/mariadbd");
-        EXPECT_TRUE(LocalServiceCenterDatabases(pc.where).isEmpty());
+        TMySQLConfig config;
+        config.Load(pc.where);
+        EXPECT_EQ(config.Values(QStringLiteral("DataDir")), QStringList{CompiledInDataDir()});
         write(pc.path("etc/my.cnf"),
               "[client]\ndatadir=" + pc.path("data").toUtf8() + "\n[mysqld]\nport=3306\n");
-        EXPECT_TRUE(LocalServiceCenterDatabases(pc.where).isEmpty());
+        config.Load(pc.where);
+        EXPECT_EQ(config.Values(QStringLiteral("DataDir")), QStringList{CompiledInDataDir()});
     }
     {
         // A data folder that does not exist.
@@ -133,6 +138,44 @@ TEST(ServerDiscovery, AServiceCommandLineNamingAnOptionFileReplacesTheUsualOnes)
     EXPECT_EQ(DefaultsFileOf(QStringLiteral("mysqld --defaults-file=\"/etc/my shop.cnf\" x")),
               QStringLiteral("/etc/my shop.cnf"));
     EXPECT_EQ(DefaultsFileOf(QStringLiteral("mysqld --port=1")), QString());
+}
+
+TEST(ServerDiscovery, VersionGroupsAndLooseOptionsAreReadAsTheServerReadsThem)
+{
+    Computer pc;
+    const QString file = pc.path("etc/my.cnf");
+    struct Case
+    {
+        const char* name;
+        QByteArray options;
+        const char* datadir;
+    };
+    const Case cases[] = {
+        {"the server's version group", "[mariadb-10.11]\ndatadir=/srv/a\n", "/srv/a"},
+        {"the old name's version group", "[mysqld-10.11]\ndatadir=/srv/b\n", "/srv/b"},
+        {"another version's group", "[mariadb-10.6]\ndatadir=/srv/c\n", ""},
+        {"a loose option", "[mysqld]\nloose-datadir=/srv/d\n", "/srv/d"},
+        {"a loose option with underscores", "[server]\nloose_data_dir=/x\nloose_datadir=/srv/e\n",
+         "/srv/e"},
+        {"the later group wins", "[mysqld]\ndatadir=/srv/f\n[mariadb-10.11]\ndatadir=/srv/g\n",
+         "/srv/g"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(file, c.options);
+        EXPECT_EQ(ServerOption({file}, QStringLiteral("datadir"), QStringLiteral("10.11")),
+                  QString::fromUtf8(c.datadir));
+    }
+    // Where the options of a server are added: its included folders, in reading order.
+    write(file, "!includedir /etc/mysql/conf.d/\n!includedir " +
+                    pc.path("etc/mariadb.conf.d").toUtf8() + "\n");
+    EXPECT_EQ(IncludedOptionFolders({file}),
+              QStringList({"/etc/mysql/conf.d/", pc.path("etc/mariadb.conf.d")}));
+    // The program's own version is read from the installed server.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+$"))
+                    .match(InstalledServerVersion())
+                    .hasMatch())
+        << InstalledServerVersion().toStdString();
 }
 
 TEST(ServerDiscovery, ThePrivateInstanceIsListedTooAndEachNameOnce)

@@ -4,6 +4,10 @@
 #include "settings_test_support.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mendora;
 
@@ -207,4 +211,81 @@ TEST(SettingsStore, LivesInTheUsersConfigurationFolder)
     ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
     EXPECT_EQ(SettingsStore::defaultFilePath(),
               dir.path() + QStringLiteral("/Mendora/Mendora.conf"));
+}
+
+// The computer's shared file (written by an installation as root) lies beneath the user's.
+TEST(SettingsStore, TheSharedConnectionIsReadBeneathTheUsersOwnAndStaysShared)
+{
+    ScratchSettings scratch;
+    const QString shared = scratch.folder() + QStringLiteral("/etc/xdg/Mendora/Mendora.conf");
+    QDir().mkpath(QFileInfo(shared).absolutePath());
+    {
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[User]\nLCID=1049\n[Connection]\nHost=shop-server\nPort=3306\n"
+                   "Database=servicecenter\nUser=mendora\nPassword=Shared-Secret\n"
+                   "TlsCaFile=/etc/xdg/Mendora/server-ca.pem\n");
+    }
+    SettingsStore store(scratch.settingsFile(), SecretStore(scratch.keyFile()), shared);
+    EXPECT_EQ(ChooseServerSource(store), ServerSource::Stored);
+    TLoginSettings login = ReadLoginSettings(store);
+    EXPECT_EQ(login.Host, QStringLiteral("shop-server"));
+    EXPECT_EQ(login.Password, QStringLiteral("Shared-Secret"));
+    EXPECT_EQ(login.TlsCaFile, QStringLiteral("/etc/xdg/Mendora/server-ca.pem"));
+    EXPECT_EQ(store.readInteger("User", "LCID", 0), 1049);
+
+    // Saved unchanged at exit, it stays in the shared file only: a later change by the
+    // administrator reaches this user too.
+    TLocales locales;
+    ASSERT_TRUE(SaveSettings(store, ApplicationSettings(), locales, login));
+    EXPECT_FALSE(scratch.fileContent().contains("Shared-Secret"));
+    EXPECT_FALSE(scratch.fileContent().contains("shop-server"));
+    // The user's own choice wins over the shared one.
+    login.Host = QStringLiteral("other-server");
+    ASSERT_TRUE(SaveSettings(store, ApplicationSettings(), locales, login));
+    EXPECT_EQ(ReadLoginSettings(*scratch.open()).Host, QStringLiteral("other-server"));
+    EXPECT_EQ(ReadLoginSettings(
+                  SettingsStore(scratch.settingsFile(), SecretStore(scratch.keyFile()), shared))
+                  .Host,
+              QStringLiteral("other-server"));
+}
+
+TEST(SettingsStore, ASharedConnectionThatCannotBeReadIsSaidNotReplacedByAPrivateServer)
+{
+    ScratchSettings scratch;
+    const QString shared = scratch.folder() + QStringLiteral("/Mendora.conf");
+    EXPECT_EQ(ChooseServerSource(
+                  SettingsStore(scratch.settingsFile(), SecretStore(scratch.keyFile()), shared)),
+              ServerSource::PrivateInstance);
+    {
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Connection]\nHost=shop-server\nPassword=Shared-Secret\n");
+    }
+    QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to read as another user";
+    }
+    // Root reads every file: the program of a user outside the desks' group is run as one.
+    QFile::setPermissions(scratch.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ExeOther);
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t user = ::fork();
+    if (user == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const SettingsStore store(scratch.folder() + QStringLiteral("/none.conf"),
+                                  SecretStore(scratch.folder() + QStringLiteral("/none.key")),
+                                  shared);
+        TLocales locales;
+        const bool said = ChooseServerSource(store) == ServerSource::Unavailable &&
+                          SharedConnectionProblem(store, locales).contains(shared);
+        ::write(result[1], said ? "1" : "0", 1);
+        ::_exit(0);
+    }
+    char said = 0;
+    EXPECT_EQ(::read(result[0], &said, 1), 1);
+    ::waitpid(user, nullptr, 0);
+    EXPECT_EQ(said, '1');
 }

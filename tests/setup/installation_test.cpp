@@ -75,7 +75,7 @@ struct Desk
                       &output),
                   0)
             << output.toStdString();
-        write(source + "/bin/Mendora.ini", "[Company Information]\nName=\n");
+        write(source + "/share/mendora/Mendora.ini", "[Company Information]\nName=\n");
         write(source + "/share/mendora/Templates/0x0422/document_01.html", "<p>Квитанція</p>");
         write(source + "/share/mendora/Templates/0x0409/document_01.html", "<p>Receipt</p>");
         return source;
@@ -155,7 +155,7 @@ TEST(Installation, ClientAndServerInstallIntoATemporaryPrefixAndTheProgramLogsIn
     QString version;
     EXPECT_EQ(run(program, {"--version"}, &version), 0);
     EXPECT_TRUE(version.startsWith(QStringLiteral("Mendora 2."))) << version.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(programFolder + "/bin/Locale/settings.xml"));
+    EXPECT_TRUE(QFileInfo::exists(programFolder + "/share/mendora/Locale/settings.xml"));
     // The templates of the chosen language only.
     EXPECT_EQ(readText(programFolder + "/bin/Templates/document_01.html"),
               QStringLiteral("<p>Квитанція</p>"));
@@ -188,6 +188,13 @@ TEST(Installation, ClientAndServerInstallIntoATemporaryPrefixAndTheProgramLogsIn
                                    "/share/mendora/mendora.svg\n"));
     }
     EXPECT_TRUE(QFileInfo(desk.path("Desktop/mendora.desktop")).isExecutable());
+    // The templates editor comes with the program, with its entry in the applications menu.
+    EXPECT_TRUE(QFileInfo(programFolder + "/bin/templaro").isExecutable());
+    QString complaints;
+    EXPECT_EQ(run(QStringLiteral("desktop-file-validate"),
+                  {desk.path("data/applications/templaro.desktop")}, &complaints),
+              0)
+        << complaints.toStdString();
 
     expectLogin(desk, serverFolder, "Installed-once", /*insertMarker*/ true);
 
@@ -231,6 +238,21 @@ TEST(Installation, AFailingStepStopsWithItsReasonAndNeverReportsSuccess)
              QDir().mkpath(desk.places.settingsFile); // a folder in the file's place
          },
          "Mendora.conf"},
+        {"a medium without the templates of the chosen language",
+         [](Desk& desk, QString& source) {
+             source = desk.path("Source");
+             write(source + "/bin/mendora", "#!/bin/sh\n");
+             write(source + "/share/mendora/Templates/0x0422/document_01.html", "<p></p>");
+         },
+         "share/mendora/Templates/0x0409"},
+        {"a set of templates that lacks one",
+         [](Desk& desk, QString& source) {
+             source = desk.path("Source");
+             write(source + "/bin/mendora", "#!/bin/sh\n");
+             for (const char* name : {"document_01.html", "document_03.html", "document_04.html"})
+                 write(source + "/share/mendora/Templates/0x0409/" + name, "<p></p>");
+         },
+         "document_02.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

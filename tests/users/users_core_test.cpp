@@ -3,12 +3,16 @@
 #include "data/dataset.h"
 #include "support/test_server.h"
 #include "users/access_matrix.h"
+#include "users/administrator_guard.h"
 #include "users/login_check.h"
 #include "users/password_change.h"
 #include "users/user_role_edit.h"
 #include "users/visual_rights.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace mendora;
 
@@ -262,4 +266,37 @@ TEST(AccessMatrix, ClicksArePostedToTheRowAndLoadBack)
 
     ASSERT_TRUE(workers.locate(QStringLiteral("login"), QStringLiteral("boss")));
     EXPECT_EQ(Describe(LoadAccessTicks(workers)), "7");
+}
+
+// Two desks, each demoting the other of the last two administrators at the same moment: both
+// pass the check before either write is in, yet one administrator is always left, and the
+// desk whose demotion was taken back is told why.
+TEST(AdministratorGuard, TwoDesksDemotingEachOtherLeaveOneAdministrator)
+{
+    test::ScratchDatabase db(false);
+    Connection& c = db.connection();
+    c.execute("INSERT INTO workers (id, name, login, userrole, active) VALUES "
+              "(1, 'Перший', 'first', 323584, 1), (2, 'Другий', 'second', 323584, 1)");
+    // Each write waits inside the server, so the other desk checks before it is in.
+    c.execute("CREATE TRIGGER slow_demotion BEFORE UPDATE ON workers FOR EACH ROW "
+              "SET @waited = SLEEP(0.6)");
+    std::atomic<int> refusals{0};
+    const auto demote = [&](int other, int delayMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        Connection desk;
+        desk.open(db.params());
+        Dataset workers(desk);
+        workers.setTable(QStringLiteral("workers"));
+        workers.open();
+        TAdministratorGuard guard(workers, [&](const QString&) { ++refusals; });
+        ASSERT_TRUE(workers.locate(QStringLiteral("id"), other));
+        workers.setValue(QStringLiteral("userrole"), 0);
+        workers.post();
+    };
+    std::thread first(demote, 2, 0);
+    std::thread second(demote, 1, 200);
+    first.join();
+    second.join();
+    EXPECT_EQ(c.queryValue("SELECT COUNT(*) FROM workers WHERE userrole = 323584"), "1");
+    EXPECT_EQ(refusals, 1);
 }

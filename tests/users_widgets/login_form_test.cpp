@@ -1,5 +1,6 @@
 #include "app/desk_data.h"
 #include "data/connection.h"
+#include "data/embedded_server.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "support/desk_account.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -163,6 +165,19 @@ private Q_SLOTS:
         QCOMPARE(read.Database, stored.Database);
         QCOMPARE(read.User, stored.User);
         QCOMPARE(read.Password, stored.Password);
+
+        // The stored password goes to the stored server and account only: typing another
+        // server, port or account empties it, typing the database name does not.
+        const QList<std::pair<QLineEdit*, bool>> boxes = {{form.databaseBox(), false},
+                                                          {form.serverBox(), true},
+                                                          {form.portBox(), true},
+                                                          {form.accountBox(), true}};
+        for (const auto& [box, empties] : boxes) {
+            form.showLoginSettings(stored);
+            QTest::keyClick(box, Qt::Key_End);
+            QTest::keyClicks(box, QStringLiteral("9"));
+            QCOMPARE(form.accountPasswordBox()->text(), empties ? QString() : stored.Password);
+        }
 
         form.idleTimeMenu()->actions().at(1)->trigger();
         QCOMPARE(form.idleTimeLabel()->text(), QStringLiteral("15 хв."));
@@ -492,17 +507,65 @@ private Q_SLOTS:
         form.databaseBox()->setText(database);
 
         // The port box takes digits only; a stored port that is no number is refused with
-        // the reason.
+        // the reason (a changed port empties the password box: typed again).
+        const QString accountPassword = form.accountPasswordBox()->text();
         typeInto(form.portBox(), QStringLiteral("33o6"));
         QCOMPARE(form.portBox()->text(), QStringLiteral("336"));
         typeInto(form.portBox(), QStringLiteral("6553612"));
         QCOMPARE(form.portBox()->text(), QStringLiteral("65536"));
         form.portBox()->setText(QStringLiteral("33o6"));
+        form.accountPasswordBox()->setText(accountPassword);
         form.StartConnect();
         QVERIFY(!form.connectionAttempt().isRunning());
         QCOMPARE(form.statusLabel()->text(),
                  QStringLiteral("Невірний порт \"33o6\": потрібне число від 1 до 65535"));
         QCOMPARE(form.lastConnectionError(), form.statusLabel()->text());
+    }
+
+    // While the private server is made, the window says so; a login asked for meanwhile is
+    // carried out once the connection that follows opens.
+    void aLoginAskedForWhileTheServerStartsFollowsTheConnection()
+    {
+        Desk desk;
+        addWorker(desk.db.connection(), "clerk", "5461", true);
+        desk.form.showPreparation(server_steps::CreatingDatabase.toString());
+        QVERIFY(desk.form.progressBar()->isVisible());
+        QCOMPARE(desk.form.statusLabel()->text(), QStringLiteral("Створення бази даних…"));
+        QVERIFY(desk.form.statusLabel()->geometry().right() < desk.form.progressBar()->x());
+        typeInto(desk.form.loginBox(), "clerk");
+        typeInto(desk.form.passwordBox(), "abc");
+        QTest::keyClick(desk.form.passwordBox(), Qt::Key_Return);
+        QVERIFY(CurrentUser().IsEmpty());
+
+        desk.form.endPreparation();
+        QVERIFY(!desk.form.progressBar()->isVisible());
+        desk.form.StartConnect();
+        QVERIFY(waitFor([] { return !CurrentUser().IsEmpty(); }));
+        QCOMPARE(desk.shownUser, QStringLiteral("Name of clerk"));
+        QCOMPARE(desk.errors.asked().size(), 0);
+    }
+
+    void aServerThatCannotStartIsShownAndCancelsTheWaitingLogin()
+    {
+        TLocales& locales = Locales();
+        QVERIFY(locales.LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
+        Desk desk;
+        desk.form.showPreparation(server_steps::StartingServer.toString());
+        locales.SetLanguage(1033);
+        QCOMPARE(desk.form.statusLabel()->text(), QStringLiteral("Starting the database server…"));
+        locales.SetLanguage(1058);
+        desk.form.Login();
+
+        desk.errorDialog.answer(MessageResult::Ok);
+        desk.form.endPreparation(QStringLiteral("mariadbd is not installed"));
+        QVERIFY(!desk.form.progressBar()->isVisible());
+        QCOMPARE(desk.form.statusLabel()->text(), QStringLiteral("mariadbd is not installed"));
+        QCOMPARE(desk.errorDialog.asked().size(), 1);
+        QCOMPARE(desk.errorDialog.asked().at(0).text, QStringLiteral("mariadbd is not installed"));
+        // A connection made by hand afterwards does not log anyone in by itself.
+        QVERIFY(desk.connect());
+        QTest::qWait(50);
+        QVERIFY(CurrentUser().IsEmpty());
     }
 
     void theLanguageMenuTranslatesTheWindow()

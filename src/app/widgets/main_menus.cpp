@@ -4,12 +4,18 @@
 #include "backup/backup_form.h"
 #include "catalogues/phones_form.h"
 #include "clients/clients_form.h"
+#include "documents/document_form.h"
 #include "locale/text_registration.h"
+#include "sms/sms_settings_form.h"
+#include "statistics/personal_stats_form.h"
+#include "statistics/visual_report_form.h"
 #include "stock/widgets/stock_window.h"
 #include "ui/window_opener.h"
 #include "users/role_masks.h"
 #include "users/users_form.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QMap>
 #include <QMenu>
 
@@ -19,6 +25,20 @@ namespace {
 
 // The action whose button carries each arrow menu, in arrow order.
 const int ArrowActions[] = {OrderAction::Accept, OrderAction::Start, OrderAction::Complete};
+
+void openDocument(QWidget* window, int number)
+{
+    static_cast<TDocumentForm*>(window)->OpenDocument(number, nullptr);
+}
+
+// A row of "Звіти": the report and where it goes.
+std::function<void(const MainWindowCommands&)> report(ReportKind kind, ReportOutput output)
+{
+    return [kind, output](const MainWindowCommands& c) {
+        if (c.runReport)
+            c.runReport(kind, output);
+    };
+}
 
 } // namespace
 
@@ -40,6 +60,10 @@ const QList<MenuRow>& MainMenuRows()
              return new TBackupForm([&dm = context.data.dm] { return dm.connection().params(); },
                                     context.questions);
          }},
+        {M::File, u"", u"Налаштування SMS…", roles::Administrator, u"SmsSettingsForm",
+         [](WindowContext& context) -> QWidget* {
+             return new TSmsSettingsForm(ProgramSmsSettings(), context.questions);
+         }},
         {M::File, u"", u"Клієнти", 0, u"ClientsForm",
          [](WindowContext& context) -> QWidget* {
              auto* form = new TClientsForm;
@@ -57,25 +81,68 @@ const QList<MenuRow>& MainMenuRows()
          }},
         {M::File, u"", u"Склад", 0, u"PhonesForm", nullptr, nullptr,
          [](QWidget* window) { OpenStockWindow(*static_cast<TPhonesForm*>(window)); }},
-        {M::File, u"Профіль", u"Стастика"},
+        {M::File, u"Профіль", u"Стастика", 0, u"PersonalStatsForm",
+         [](WindowContext& context) -> QWidget* {
+             return new TPersonalStatsForm(
+                 [&dm = context.data.dm] { return dm.connection().params(); }, context.data.users,
+                 context.data.statistics, context.questions);
+         }},
         {M::File, u"Профіль", u"Вихід з профілю", 0, u"", nullptr,
          [](const MainWindowCommands& c) { c.logOut(); }},
         {M::File, u"", u""},
         {M::File, u"", u"Закрити", 0, u"", nullptr, [](const MainWindowCommands& c) { c.close(); }},
 
-        {M::Documents, u"", u"Документ про прийом"},
-        {M::Documents, u"", u"Гарантія на работу"},
-        {M::Documents, u"", u"Акт виконаних робіт"},
+        {M::Documents, u"", u"Документ про прийом", 0, u"DocumentForm",
+         [](WindowContext& context) -> QWidget* {
+             OrdersModule& orders = context.data.orders;
+             auto* form = new TDocumentForm(
+                 {orders.list(), orders.cycles(), orders.works(), orders.fittedParts()},
+                 context.data.dm.connection(), context.questions,
+                 QCoreApplication::applicationDirPath());
+             form->setAnchor(context.buttonRow);
+             return form;
+         },
+         nullptr, [](QWidget* window) { openDocument(window, 1); }},
+        {M::Documents, u"", u"Гарантія на работу", 0, u"DocumentForm", nullptr, nullptr,
+         [](QWidget* window) { openDocument(window, 2); }},
+        {M::Documents, u"", u"Акт виконаних робіт", 0, u"DocumentForm", nullptr, nullptr,
+         [](QWidget* window) { openDocument(window, 3); }},
         {M::Documents, u"", u""},
-        {M::Documents, u"Звіти/По виконаним роботам/Загальний", u"Quick Report"},
-        {M::Documents, u"Звіти/По виконаним роботам/Загальний", u"Excel"},
-        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Quick Report"},
-        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Excel"},
-        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Html"},
-        {M::Documents, u"Звіти/По виконаним роботам/Майстер", u"Quick Report"},
-        {M::Documents, u"Звіти/По виконаним роботам/Майстер", u"Excel"},
-        {M::Documents, u"Звіти/Спрощенний", u"Quick Report"},
-        {M::Documents, u"Статистика", u"Еффективність роботи"},
+        {M::Documents, u"Звіти/По виконаним роботам/Загальний", u"Quick Report", 0, u"", nullptr,
+         report(ReportKind::General, ReportOutput::Preview)},
+        {M::Documents, u"Звіти/По виконаним роботам/Загальний", u"Excel", 0, u"", nullptr,
+         report(ReportKind::General, ReportOutput::Excel)},
+        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Quick Report", 0, u"", nullptr,
+         report(ReportKind::Client, ReportOutput::Preview)},
+        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Excel", 0, u"", nullptr,
+         report(ReportKind::Client, ReportOutput::Excel)},
+        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Html", 0, u"", nullptr,
+         report(ReportKind::Client, ReportOutput::Html)},
+        {M::Documents, u"Звіти/По виконаним роботам/Майстер", u"Quick Report", 0, u"", nullptr,
+         report(ReportKind::Technician, ReportOutput::Preview)},
+        {M::Documents, u"Звіти/По виконаним роботам/Майстер", u"Excel", 0, u"", nullptr,
+         report(ReportKind::Technician, ReportOutput::Excel)},
+        {M::Documents, u"Звіти/Спрощенний", u"Quick Report", 0, u"", nullptr,
+         report(ReportKind::Simplified, ReportOutput::Preview)},
+        // Other technicians' figures are for the full administrator alone.
+        {M::Documents, u"Статистика", u"Еффективність роботи", roles::Administrator,
+         u"VisualReportForm",
+         [](WindowContext& context) -> QWidget* {
+             return new TVisualReportForm(
+                 [&dm = context.data.dm] { return dm.connection().params(); }, context.data.users,
+                 context.data.statistics, context.questions);
+         },
+         nullptr,
+         [](QWidget* window) {
+             // At the left of the main window's bottom, the first time.
+             if (window->property("placed").toBool())
+                 return;
+             for (QWidget* top : QApplication::topLevelWidgets()) {
+                 if (top->objectName() == QLatin1String("MainForm"))
+                     static_cast<TVisualReportForm*>(window)->placeBeside(top);
+             }
+             window->setProperty("placed", true);
+         }},
     };
     return rows;
 }
@@ -111,11 +178,14 @@ TMainMenus::TMainMenus(QWidget* mainWindow, MainWindowCommands commands, WindowO
         if (row.role)
             m_roleItems.append({item, row.role});
         if (!row.window.isEmpty() && row.show) {
-            connect(item, &QAction::triggered, this,
-                    [this, name = row.window.toString(), show = row.show] {
-                        if (QWidget* window = m_opener.window(name))
-                            show(window);
-                    });
+            // A row that makes its own window opens it through the opener (its rights are
+            // checked) before showing it its own way.
+            connect(
+                item, &QAction::triggered, this,
+                [this, name = row.window.toString(), show = row.show, own = bool(row.makeWindow)] {
+                    if (QWidget* window = own ? m_opener.open(name) : m_opener.window(name))
+                        show(window);
+                });
         } else if (!row.window.isEmpty()) {
             connect(item, &QAction::triggered, this,
                     [this, name = row.window.toString()] { m_opener.open(name); });

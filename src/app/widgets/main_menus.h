@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/order_command_table.h"
+#include "reports/report_kinds.h"
 
 #include <functional>
 #include <QList>
@@ -23,6 +24,8 @@ struct WindowContext
 {
     DeskData& data;
     QuestionService& questions;
+    // The main window's button row, which the document window stands on.
+    QWidget* buttonRow = nullptr;
 };
 
 // The main window's commands that menus reach.
@@ -35,6 +38,8 @@ struct MainWindowCommands
     // The drop-down menus of the button row.
     std::function<void(OrderMenuCommand)> runOrderCommand;
     std::function<bool(OrderMenuCommand)> isOrderCommandShown;
+    // "Звіти": a report of the listed orders to the preview, a workbook or HTML.
+    std::function<void(ReportKind, ReportOutput)> runReport;
 };
 
 // One item of the main window's menus ("Файл", "Документи"): where it stands, the role a

@@ -3,6 +3,7 @@
 #include "data/conversion_error.h"
 #include "data/data_messages.h"
 #include "data/database_error.h"
+#include "settings/program_log.h"
 
 #include <exception>
 #include <QDebug>
@@ -39,6 +40,7 @@ bool ErrorReportingApplication::notify(QObject* receiver, QEvent* event)
 
 void ErrorReportingApplication::showError(const QString& text)
 {
+    qCWarning(logCommands).noquote() << text;
     QMessageBox::critical(activeWindow(), applicationDisplayName(), text);
 }
 

@@ -30,6 +30,7 @@
 #include "users/session.h"
 #include "users/users_module.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -347,8 +348,13 @@ void TOrderCardPage::focusCardGrid()
     case RepairTab:
         m_worksGrid->setFocus();
         break;
-    default:
+    case PartsTab:
         m_partsGrid->setFocus();
+        break;
+    default:
+        // A sub-page of another feature: its grid.
+        if (auto* grid = m_cardPages->currentWidget()->findChild<QAbstractItemView*>())
+            grid->setFocus();
         break;
     }
 }
@@ -382,6 +388,18 @@ QPoint TOrderCardPage::PickerPoint() const
 void TOrderCardPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    layOut();
+}
+
+void TOrderCardPage::addSubPage(int number, QStringView caption, QWidget* panel)
+{
+    auto* subPage = new QWidget;
+    subPage->setObjectName(QStringLiteral("CardPage%1").arg(number));
+    panel->setParent(subPage);
+    m_cardPages->addWidget(subPage);
+    m_cardTabs->addTab(number, caption.toString(), subPage);
+    m_cardTabs->resize(m_cardTabs->sizeHint().width() + 40, TabHeight);
+    m_extraPanels << panel;
     layOut();
 }
 
@@ -425,6 +443,10 @@ void TOrderCardPage::layOut()
             subPage->findChild<TDBMemo*>(QStringLiteral("Notes%1").arg(number))
                 ->setGeometry(8 + half, memoTop + DescriptionTitleHeight, pageWidth - 12 - half,
                               description - DescriptionTitleHeight - 4);
+        } else if (m_extraPanels.contains(
+                       subPage->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))) {
+            subPage->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                ->setGeometry(4, 4, pageWidth - 8, pageHeight - 8);
         } else if (number == PartsTab) {
             m_partsPickButton->move(pageWidth - 4 - 22, 3);
             const int top = pageHeight - PartButtonsHeight + 4;

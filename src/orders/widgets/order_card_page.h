@@ -55,6 +55,10 @@ public:
     // Closes the fault and work pickers (at log-out).
     void closeDropDowns();
 
+    // A sub-page of a feature above the orders (the SMS log): a tab after the card's own, its
+    // panel filling the page; it follows the card's order itself.
+    void addSubPage(int number, QStringView caption, QWidget* panel);
+
     // Selects a card tab as a click does.
     void SelectTab(int number);
     void focusCardGrid();
@@ -131,6 +135,7 @@ private:
     QToolButton* m_returnPartButton = nullptr;
     QToolButton* m_stockButton = nullptr;
     QToolButton* m_partsPickButton = nullptr;
+    QList<QWidget*> m_extraPanels;
 };
 
 } // namespace mendora

@@ -54,16 +54,6 @@ constexpr QStringView FlagNames[] = {
     u"Потрібні запчастини", u"Запчастини замовлені", u"Запчастини на складі", u"Гарантійний",
     u"Нова вартість",       u"Ремонт не виконано",   u"Відмова від ремонту",  u"Переплата"};
 
-QString iconNames(const OrderIcons& icons)
-{
-    QStringList names;
-    if (icons.state >= 0 && icons.state < int(std::size(StateNames)))
-        names << Locales().TranslateMessage(StateNames[icons.state]);
-    if (icons.flag >= 0 && icons.flag < int(std::size(FlagNames)))
-        names << Locales().TranslateMessage(FlagNames[icons.flag]);
-    return names.join(QStringLiteral(", "));
-}
-
 // The deadline a row shows the time left to: with flag 64 and both its date and time.
 QDateTime rowDeadline(const Dataset& rows, int row)
 {
@@ -129,6 +119,16 @@ OrderIcons CycleRowIcons(int state, qint64 cycleFlags, qint64 orderFlags)
     return icons;
 }
 
+QString OrderIconNames(const OrderIcons& icons)
+{
+    QStringList names;
+    if (icons.state >= 0 && icons.state < int(std::size(StateNames)))
+        names << Locales().TranslateMessage(StateNames[icons.state]);
+    if (icons.flag >= 0 && icons.flag < int(std::size(FlagNames)))
+        names << Locales().TranslateMessage(FlagNames[icons.flag]);
+    return names.join(QStringLiteral(", "));
+}
+
 void RegisterOrderIconNames()
 {
     TextRegistration texts;
@@ -179,16 +179,16 @@ QString OrderGridDelegate::shownText(const QModelIndex& index) const
     if (field == QLatin1String("visualstate")) {
         if (valueOf("statemain").isNull())
             return QStringLiteral("");
-        return iconNames(OrderRowIcons(valueOf("statemain").toInt(),
-                                       valueOf("stateextended").toLongLong(),
-                                       isAdministrator && isAdministrator()));
+        return OrderIconNames(OrderRowIcons(valueOf("statemain").toInt(),
+                                            valueOf("stateextended").toLongLong(),
+                                            isAdministrator && isAdministrator()));
     }
     if (field == QLatin1String("visualstatemain"))
-        return iconNames({stateIcon(valueOf("statemain").toInt()), -1});
+        return OrderIconNames({stateIcon(valueOf("statemain").toInt()), -1});
     if (field == QLatin1String("visualstateextended")) {
         OrderIcons icons = CycleRowIcons(0, valueOf("stateextended").toLongLong(), 0);
         icons.state = -1;
-        return iconNames(icons);
+        return OrderIconNames(icons);
     }
     if (field == QLatin1String("visualtherm")) {
         const int state = valueOf("statemain").toInt();

@@ -52,6 +52,8 @@ OrderIcons OrderRowIcons(int state, qint64 flags, bool administrator);
 OrderIcons CycleRowIcons(int state, qint64 cycleFlags, qint64 orderFlags);
 
 // The names of the state and flag icons, registered with the translation catalogue.
+// The icons in words, in the current language ("Виданий, Гарантійний").
+QString OrderIconNames(const OrderIcons& icons);
 void RegisterOrderIconNames();
 
 } // namespace mendora

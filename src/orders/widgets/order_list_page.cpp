@@ -420,7 +420,13 @@ void TOrderListPage::showAllOrders()
     m_search->clear();
     if (m_list && (!m_list->userFilter().isEmpty() || m_list->query().joinsCycles()))
         clearFilter();
-    m_flagTabs->setCurrentIndex(0);
+    // The first flag tab reads the list again in its own order, also when it is current
+    // (after "Термін" the server's order would otherwise stay).
+    const bool sortedByServer = m_list && m_list->query().longestInStateFirst;
+    if (m_flagTabs->currentIndex() != 0)
+        m_flagTabs->setCurrentIndex(0);
+    else if (sortedByServer)
+        RunReported(*m_questions, failures::Read, [this] { m_list->selectFlagTab(0); });
     m_stateTabs->setCurrentIndex(0);
 }
 

@@ -30,6 +30,8 @@ OrderListStrip::OrderListStrip(QWidget* parent) : QWidget(parent)
     m_progress->setObjectName(QStringLiteral("ExportProgress"));
     m_progress->setMaximumWidth(160);
     m_progress->hide();
+    m_cancelExport = addButton(QStringLiteral("CancelExportButton"), u"Скасувати");
+    m_cancelExport->hide();
     m_status = page_kit::MakeCaption(this, u"", skin::FocusGrey, false);
     m_status->setObjectName(QStringLiteral("StatusLine"));
     m_connection = page_kit::MakeCaption(this, u"", skin::FocusGrey, false);
@@ -39,6 +41,7 @@ OrderListStrip::OrderListStrip(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_rowCount);
     layout->addWidget(m_refresh);
     layout->addWidget(m_progress);
+    layout->addWidget(m_cancelExport);
     layout->addStretch(1);
     layout->addWidget(m_status);
     layout->addSpacing(12);
@@ -77,7 +80,7 @@ void OrderListStrip::setConnection(const QString& text)
 
 void OrderListStrip::registerTexts(TextRegistration& texts)
 {
-    texts.buttons({m_apply, m_clear, m_refresh});
+    texts.buttons({m_apply, m_clear, m_refresh, m_cancelExport});
     texts.message(RowCountText);
     texts.onLanguageChange(this, [this] { languageChanged(); });
 }

@@ -28,6 +28,8 @@ public:
     void setStatus(const QString& text);
     void setConnection(const QString& text);
     QProgressBar* progress() const { return m_progress; }
+    // Cancels the report export the progress bar follows; shown with it.
+    QToolButton* cancelExport() const { return m_cancelExport; }
     QLabel* rowCount() const { return m_rowCount; }
     QLabel* statusLine() const { return m_status; }
 
@@ -40,7 +42,7 @@ private:
     QToolButton* addButton(const QString& name, QStringView caption);
     void languageChanged();
 
-    QToolButton *m_apply, *m_clear, *m_refresh;
+    QToolButton *m_apply, *m_clear, *m_refresh, *m_cancelExport;
     QLabel* m_rowCount;
     QProgressBar* m_progress;
     QLabel* m_status;

@@ -30,6 +30,7 @@ public:
     // is shown only while there is such a window.
     std::function<void(const QString& number, const QString& lastNotified)> sendSms;
     void setSmsAvailable(bool available);
+    QToolButton* smsButton() const { return m_sms; }
 
     QLineEdit* box(const QString& field) const;
 

@@ -1,0 +1,26 @@
+#include "documents/document_messages.h"
+
+#include "locale/locales.h"
+
+namespace mendora {
+
+const QList<QStringView>& DocumentMessages()
+{
+    using namespace document_messages;
+    static const QList<QStringView> texts = {
+        Receipt,       WorkGuarantee,    WorksAct,        RegularClientReceipt,
+        NoClient,      NoModel,          NoImei,          NoFaults,
+        ProblemsFound, ContinueQuestion, WarrantyService, DeadlineUntil,
+        Days,          Battery,          BackCover,       MemoryCard,
+        Charger,       NoPrinter,        PdfFailed,       PdfSaved,
+        PdfFilter};
+    return texts;
+}
+
+void RegisterDocumentMessages(TLocales& locales)
+{
+    for (const QStringView text : DocumentMessages())
+        locales.RegisterMessage(text);
+}
+
+} // namespace mendora
