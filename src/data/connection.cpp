@@ -1,11 +1,13 @@
 #include "data/connection.h"
 
+#include "data/data_messages.h"
 #include "data/database_error.h"
 #include "data/sql_text.h"
 
 #include <mysql.h>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <utility>
 
 namespace mendora {
@@ -77,6 +79,10 @@ void Connection::open(const ConnectionParams& params)
     m_params = params;
     m_lost = false;
     m_codec = TextCodec(TextKind::Unicode);
+    // A value a column cannot hold is refused, never cut or clamped, also on a server whose
+    // own setting would let it through.
+    execute("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''),"
+            " 'STRICT_TRANS_TABLES')");
     if (!params.database.isEmpty())
         detectTextKind();
 }
@@ -290,7 +296,17 @@ QByteArray Connection::quote(const QByteArray& value) const
 void Connection::throwError()
 {
     // The server quotes the statement in the session's character set.
-    DatabaseError error(m_codec.decode(mysql_error(m_handle)), mysql_errno(m_handle));
+    const unsigned int code = mysql_errno(m_handle);
+    QString message = m_codec.decode(mysql_error(m_handle));
+    // "Data too long for column 'name' at row 1", "Out of range value for column 'cost3'…":
+    // said in the interface's language, naming the column.
+    if (code == 1406 || code == 1264) {
+        static const QRegularExpression column(QStringLiteral("column '([^']+)'"));
+        const QRegularExpressionMatch found = column.match(message);
+        if (found.hasMatch())
+            message = DataText(datamessages::ValueDoesNotFit).arg(found.captured(1));
+    }
+    DatabaseError error(message, code);
     if (error.isConnectionLost())
         m_lost = true;
     throw error;

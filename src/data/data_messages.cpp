@@ -13,12 +13,13 @@ const QList<QStringView>& DataMessages()
 {
     using namespace datamessages;
     static const QList<QStringView> all{
-        NoConnection,  NoQuery,           NoField,       NotText,         RecordGone,
-        DatasetClosed, ReadOnly,          NotATime,      NotAWholeNumber, NotANumber,
-        NotAnAmount,   NotABoolean,       BadFilter,     MigrationBusy,   ColumnAdded,
-        ColumnRenamed, TableCreated,      RightsToRoles, IndexAdded,      PartNotDone,
+        NoConnection,    NoQuery,           NoField,       NotText,         RecordGone,
+        DatasetClosed,   ReadOnly,          NotATime,      NotAWholeNumber, NotANumber,
+        NotAnAmount,     NotABoolean,       BadFilter,     MigrationBusy,   ColumnAdded,
+        ColumnRenamed,   TableCreated,      RightsToRoles, IndexAdded,      PartNotDone,
+        ValueDoesNotFit,
 
-        InternalError, PasswordHashFailed};
+        InternalError,   PasswordHashFailed};
     return all;
 }
 

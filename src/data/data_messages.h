@@ -33,6 +33,9 @@ inline constexpr QStringView TableCreated = u"Створено таблицю %1
 inline constexpr QStringView RightsToRoles = u"Права перетворено на ролі: користувачів %1";
 inline constexpr QStringView IndexAdded = u"Додано індекс %1";
 inline constexpr QStringView PartNotDone = u"Зміни скасовано: частину команди не виконано";
+// A value longer or larger than its column holds; "%1" is the column.
+inline constexpr QStringView ValueDoesNotFit =
+    u"Значення не вміщується в поле «%1»; нічого не записано";
 inline constexpr QStringView PasswordHashFailed = u"Не вдалося захистити пароль; пароль не змінено";
 // Any other exception that ends a command; "%1" is what it says.
 inline constexpr QStringView InternalError = u"Внутрішня помилка програми; команду перервано: %1";

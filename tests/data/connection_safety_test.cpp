@@ -1,6 +1,7 @@
 // What a session lets through: one statement per call, and never a password in clear text.
 #include "data/connection.h"
 #include "data/database_error.h"
+#include "locale/locales.h"
 #include "support/test_server.h"
 
 #include <arpa/inet.h>
@@ -13,6 +14,38 @@
 #include <unistd.h>
 
 using namespace mendora;
+
+// A text longer or an amount larger than its column holds is refused with the column's name
+// in the interface's language; nothing of the row is written, whatever the server's own mode.
+TEST(ConnectionSafety, AValueTheColumnCannotHoldIsRefusedByName)
+{
+    Locales().SetLanguageQuiet(1058);
+    test::ScratchDatabase database;
+    Connection& connection = database.connection();
+    EXPECT_TRUE(connection.queryValue("SELECT @@SESSION.sql_mode").contains("STRICT_TRANS_TABLES"));
+    const struct
+    {
+        const char* column;
+        QVariant value;
+    } cases[] = {
+        {"devicename", QString(300, u'я')},
+        {"cost3", QStringLiteral("12345678901234.00")},
+    };
+    for (const auto& c : cases) {
+        try {
+            connection.execute(
+                QStringLiteral("INSERT INTO maindatabase (docnum, %1) VALUES (1, :v)")
+                    .arg(QLatin1String(c.column)),
+                {{QStringLiteral("v"), c.value}});
+            ADD_FAILURE() << c.column << ": written";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Значення не вміщується в поле «%1»; нічого не записано")
+                          .arg(QLatin1String(c.column)));
+        }
+    }
+    EXPECT_EQ(connection.queryValue("SELECT COUNT(*) FROM maindatabase"), "0");
+}
 
 TEST(ConnectionSafety, OnlySchemaScriptsRunSeveralStatementsInOneCall)
 {
