@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/console_commands.h"
 #include "app/desk_data.h"
+#include "app/login_connection.h"
 #include "app/main_form.h"
 #include "app/migrate_command.h"
 #include "app/page_commands.h"
@@ -31,8 +32,6 @@
 #include <memory>
 #include <optional>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QLineEdit>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
@@ -40,40 +39,6 @@
 using namespace mendora;
 
 namespace {
-
-void showConnection(TLoginSettings& settings, const ConnectionParams& params)
-{
-    settings.Host = params.host;
-    settings.Port = QString::number(params.port);
-    settings.Database = params.database;
-    settings.User = params.user;
-    settings.Password = params.password;
-}
-
-// Only the connection boxes: the login name and password the user may have typed while the
-// server started stay as they are.
-void showConnectionBoxes(TLoginForm& form, const TLoginSettings& settings)
-{
-    form.serverBox()->setText(settings.Host);
-    form.portBox()->setText(settings.Port);
-    form.databaseBox()->setText(settings.Database);
-    form.accountBox()->setText(settings.User);
-    form.accountPasswordBox()->setText(settings.Password);
-}
-
-// For the start-up benchmark: with MENDORA_FIRST_WINDOW_MARK set, a line on standard output
-// once the first window is on screen.
-void markFirstWindow()
-{
-    if (qEnvironmentVariableIsSet("MENDORA_FIRST_WINDOW_MARK"))
-        QTextStream(stdout) << "first window shown" << Qt::endl;
-}
-
-bool sameConnection(const TLoginSettings& a, const TLoginSettings& b)
-{
-    return a.Host == b.Host && a.Port == b.Port && a.Database == b.Database && a.User == b.User &&
-           a.Password == b.Password;
-}
 
 int runWindows(int argc, char* argv[], const CommandLine& options)
 {
@@ -112,7 +77,7 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     windows.showLoginSettings = [&](const TLoginSettings& stored) {
         shownSettings = stored;
         if (serverOfThisRun)
-            showConnection(shownSettings, *serverOfThisRun);
+            ShowConnection(shownSettings, *serverOfThisRun);
         loginForm.showLoginSettings(shownSettings);
     };
     windows.centreLoginWindow = [&](const QRect& workArea) { loginForm.centreIn(workArea); };
@@ -123,7 +88,7 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     QObject::connect(&loginForm, &TLoginForm::closed, &application, &QCoreApplication::quit);
     loginForm.show();
     QCoreApplication::processEvents();
-    markFirstWindow();
+    MarkFirstWindow();
 
     if (embedded) {
         QObject::connect(embedded.get(), &BackgroundServer::step, &loginForm,
@@ -131,8 +96,8 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
         QObject::connect(embedded.get(), &BackgroundServer::ready, &loginForm,
                          [&](const ConnectionParams& params) {
                              serverOfThisRun = params;
-                             showConnection(shownSettings, params);
-                             showConnectionBoxes(loginForm, shownSettings);
+                             ShowConnection(shownSettings, params);
+                             ShowConnectionBoxes(loginForm, shownSettings);
                              loginForm.endPreparation();
                              loginForm.StartConnect();
                          });
@@ -210,7 +175,7 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     const TLoginSettings typed = loginForm.loginSettings();
     const bool chosenForThisRun = options.server || embedded;
     const bool saved = SaveSettings(store, ApplicationSettings(), Locales(), typed,
-                                    !chosenForThisRun || !sameConnection(typed, shownSettings));
+                                    !chosenForThisRun || !SameConnection(typed, shownSettings));
     if (!saved || !SaveLanguageSetting(store, Locales())) {
         const QString failure = SettingsSaveFailure(store, Locales());
         if (!failure.isEmpty())
