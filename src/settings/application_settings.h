@@ -27,7 +27,9 @@ struct TLoginSettings
     QString Port = QStringLiteral("3306");
     QString Database = QStringLiteral("servicecenter");
     QString User = QStringLiteral("root");
-    QString Password = QStringLiteral("k7vq");
+    // No built-in password: the account's own is typed once on the "Підключення" tab or
+    // written by the installation, and kept protected in the settings.
+    QString Password;
     // The authority that signed the server's certificate (stored by the installation of a
     // desk of a shop's network); empty: no verification of the server.
     QString TlsCaFile;

@@ -116,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(form.serverBox()->text(), QStringLiteral("localhost"));
         QCOMPARE(form.portBox()->text(), QStringLiteral("3306"));
         QCOMPARE(form.accountBox()->text(), QStringLiteral("root"));
-        QCOMPARE(form.accountPasswordBox()->text(), QStringLiteral("k7vq"));
+        // No built-in password of the server's account.
+        QCOMPARE(form.accountPasswordBox()->text(), QString());
         QCOMPARE(form.databaseBox()->text(), QStringLiteral("servicecenter"));
         QCOMPARE(form.passwordBox()->echoMode(), QLineEdit::Password);
         QCOMPARE(form.accountPasswordBox()->echoMode(), QLineEdit::Password);
