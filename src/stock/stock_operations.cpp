@@ -189,26 +189,27 @@ StockReceipt ReceiveStock(Connection& connection, const QString& name, Money pri
     const QString trimmed = name.trimmed();
     requirePositive(count);
     const StockLinesLock lock(connection);
-    Transaction transaction(connection);
     StockReceipt receipt;
-    if (const auto found = FindPartName(connection, trimmed)) {
-        receipt.nameId = *found;
-    } else {
-        connection.execute(QStringLiteral("INSERT INTO sparepartsnames (name) VALUES (:name)"),
-                           {{QStringLiteral("name"), trimmed}});
-        receipt.nameId = static_cast<qint64>(connection.lastInsertId());
-        receipt.newName = true;
-    }
-    if (const auto line = lockLineOfName(connection, receipt.nameId)) {
-        receipt.lineId = *line;
-        addToLine(connection, *line, count, price);
-    } else {
-        receipt.lineId = insertLine(connection, receipt.nameId, moneyParam(price), count);
-        receipt.newLine = true;
-    }
-    journal(connection, workerId,
-            {StockMove::Receive, receipt.lineId, receipt.nameId, count, price, 0});
-    transaction.commit();
+    RunTransaction(connection, [&] {
+        receipt = {};
+        if (const auto found = FindPartName(connection, trimmed)) {
+            receipt.nameId = *found;
+        } else {
+            connection.execute(QStringLiteral("INSERT INTO sparepartsnames (name) VALUES (:name)"),
+                               {{QStringLiteral("name"), trimmed}});
+            receipt.nameId = static_cast<qint64>(connection.lastInsertId());
+            receipt.newName = true;
+        }
+        if (const auto line = lockLineOfName(connection, receipt.nameId)) {
+            receipt.lineId = *line;
+            addToLine(connection, *line, count, price);
+        } else {
+            receipt.lineId = insertLine(connection, receipt.nameId, moneyParam(price), count);
+            receipt.newLine = true;
+        }
+        journal(connection, workerId,
+                {StockMove::Receive, receipt.lineId, receipt.nameId, count, price, 0});
+    });
     return receipt;
 }
 
@@ -216,19 +217,24 @@ std::optional<StockReceipt> AddToStockLine(Connection& connection, qint64 lineId
                                            qint64 count, int workerId)
 {
     requirePositive(count);
-    Transaction transaction(connection);
-    const Rows rows = connection.queryRows(
-        QStringLiteral("SELECT idsparepartname FROM storespareparts WHERE id = :line FOR UPDATE"),
-        {{QStringLiteral("line"), lineId}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    StockReceipt receipt;
-    receipt.lineId = lineId;
-    receipt.nameId = number(rows[0][0]);
-    addToLine(connection, lineId, count, price);
-    journal(connection, workerId, {StockMove::Receive, lineId, receipt.nameId, count, price, 0});
-    transaction.commit();
-    return receipt;
+    std::optional<StockReceipt> outcome;
+    RunTransaction(connection, [&] {
+        outcome.reset();
+        const Rows rows = connection.queryRows(
+            QStringLiteral(
+                "SELECT idsparepartname FROM storespareparts WHERE id = :line FOR UPDATE"),
+            {{QStringLiteral("line"), lineId}});
+        if (rows.isEmpty())
+            return;
+        StockReceipt receipt;
+        receipt.lineId = lineId;
+        receipt.nameId = number(rows[0][0]);
+        addToLine(connection, lineId, count, price);
+        journal(connection, workerId,
+                {StockMove::Receive, lineId, receipt.nameId, count, price, 0});
+        outcome = receipt;
+    });
+    return outcome;
 }
 
 FitResult FitPart(Connection& connection, qint64 cycleId, qint64 lineId, qint64 count,
@@ -347,27 +353,28 @@ std::optional<StockReturn> ReturnPart(Connection& connection, qint64 partId, int
 WriteOffResult WriteOffStock(Connection& connection, qint64 lineId, qint64 count, int workerId)
 {
     requirePositive(count);
-    Transaction transaction(connection);
-    const Rows rows = connection.queryRows(
-        QStringLiteral("SELECT count, idsparepartname, costrepair FROM storespareparts"
-                       " WHERE id = :line FOR UPDATE"),
-        {{QStringLiteral("line"), lineId}});
     WriteOffResult result;
-    if (rows.isEmpty())
-        return result;
-    result.found = true;
-    result.remaining = optionalNumber(rows[0][0]);
-    if (!result.remaining || *result.remaining <= 0)
-        return result;
-    result.removed = std::min(*result.remaining, count);
-    *result.remaining -= result.removed;
-    connection.execute(
-        QStringLiteral("UPDATE storespareparts SET count = :count WHERE id = :line"),
-        {{QStringLiteral("count"), *result.remaining}, {QStringLiteral("line"), lineId}});
-    journal(connection, workerId,
-            {StockMove::WriteOff, lineId, number(rows[0][1]), -result.removed,
-             moneyFromSqlText(QString::fromLatin1(rows[0][2])), 0});
-    transaction.commit();
+    RunTransaction(connection, [&] {
+        result = {};
+        const Rows rows = connection.queryRows(
+            QStringLiteral("SELECT count, idsparepartname, costrepair FROM storespareparts"
+                           " WHERE id = :line FOR UPDATE"),
+            {{QStringLiteral("line"), lineId}});
+        if (rows.isEmpty())
+            return;
+        result.found = true;
+        result.remaining = optionalNumber(rows[0][0]);
+        if (!result.remaining || *result.remaining <= 0)
+            return;
+        result.removed = std::min(*result.remaining, count);
+        *result.remaining -= result.removed;
+        connection.execute(
+            QStringLiteral("UPDATE storespareparts SET count = :count WHERE id = :line"),
+            {{QStringLiteral("count"), *result.remaining}, {QStringLiteral("line"), lineId}});
+        journal(connection, workerId,
+                {StockMove::WriteOff, lineId, number(rows[0][1]), -result.removed,
+                 moneyFromSqlText(QString::fromLatin1(rows[0][2])), 0});
+    });
     return result;
 }
 
@@ -388,23 +395,26 @@ namespace {
 
 bool deleteLine(Connection& connection, qint64 lineId, int workerId, bool onlyEmpty)
 {
-    Transaction transaction(connection);
-    const Rows rows = connection.queryRows(
-        QStringLiteral("SELECT count, idsparepartname, costrepair FROM storespareparts"
-                       " WHERE id = :line FOR UPDATE"),
-        {{QStringLiteral("line"), lineId}});
-    if (rows.isEmpty())
-        return false;
-    const qint64 held = std::max<qint64>(optionalNumber(rows[0][0]).value_or(0), 0);
-    if (onlyEmpty && held > 0)
-        return false;
-    connection.execute(QStringLiteral("DELETE FROM storespareparts WHERE id = :line"),
-                       {{QStringLiteral("line"), lineId}});
-    journal(connection, workerId,
-            {StockMove::LineDeleted, lineId, number(rows[0][1]), -held,
-             moneyFromSqlText(QString::fromLatin1(rows[0][2])), 0});
-    transaction.commit();
-    return true;
+    bool deleted = false;
+    RunTransaction(connection, [&] {
+        deleted = false;
+        const Rows rows = connection.queryRows(
+            QStringLiteral("SELECT count, idsparepartname, costrepair FROM storespareparts"
+                           " WHERE id = :line FOR UPDATE"),
+            {{QStringLiteral("line"), lineId}});
+        if (rows.isEmpty())
+            return;
+        const qint64 held = std::max<qint64>(optionalNumber(rows[0][0]).value_or(0), 0);
+        if (onlyEmpty && held > 0)
+            return;
+        connection.execute(QStringLiteral("DELETE FROM storespareparts WHERE id = :line"),
+                           {{QStringLiteral("line"), lineId}});
+        journal(connection, workerId,
+                {StockMove::LineDeleted, lineId, number(rows[0][1]), -held,
+                 moneyFromSqlText(QString::fromLatin1(rows[0][2])), 0});
+        deleted = true;
+    });
+    return deleted;
 }
 
 } // namespace
