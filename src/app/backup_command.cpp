@@ -1,7 +1,10 @@
 #include "app/backup_command.h"
 
+#include "app/console_messages.h"
+#include "backup/backup_messages.h"
 #include "backup/database_backup.h"
 #include "data/database_error.h"
+#include "locale/message_format.h"
 #include "settings/program_log.h"
 
 namespace mendora {
@@ -16,7 +19,7 @@ TBackupProgress printedProgress(QTextStream& out)
         if (now != stage) {
             stage = now;
             lastTenth = -1;
-            out << now << Qt::endl;
+            out << ConsoleText(now) << Qt::endl;
         }
         if (total > 0) {
             const int tenth = static_cast<int>(qMin<qint64>(10, done * 10 / total));
@@ -52,11 +55,13 @@ int RunBackupCommand(const ConnectionParams& target, const QString& file, QTextS
     try {
         out << place(target) << " -> " << file << Qt::endl;
         const TBackupHeader header = BackupDatabase(target, file, printedProgress(out));
-        qCInfo(logBackup).noquote() << "Резервну копію записано:" << file;
-        out << "Резервну копію записано: " << file << " (версія бази даних "
-            << (header.DatabaseVersion.isEmpty() ? QStringLiteral("не записана")
-                                                 : header.DatabaseVersion)
-            << ')' << Qt::endl;
+        qCInfo(logBackup).noquote()
+            << FormatMessage(BackupText(backup_messages::BackupWritten), {file});
+        const QString version = header.DatabaseVersion.isEmpty()
+                                    ? ConsoleText(console_messages::VersionNotRecorded)
+                                    : header.DatabaseVersion;
+        out << FormatMessage(ConsoleText(console_messages::BackupWritten), {file, version})
+            << Qt::endl;
         return 0;
     } catch (const BackupError& error) {
         return failed(err, place(target), error.message());
@@ -74,12 +79,14 @@ int RunRestoreCommand(const ConnectionParams& target, const QString& file, bool 
         options.Database = target.database;
         options.ReplaceExisting = replaceExisting;
         const TRestoreResult result = RestoreDatabase(target, file, options, printedProgress(out));
-        out << "Копію від " << result.Header.Created.toString(Qt::ISODate) << " (програма "
-            << result.Header.ProgramVersion << ", база даних \"" << result.Header.Database
-            << "\") відновлено в базу даних \"" << target.database << '"'
-            << (result.Replaced ? " замість попередньої" : "") << Qt::endl;
+        out << FormatMessage(ConsoleText(result.Replaced ? console_messages::RestoredReplacing
+                                                         : console_messages::Restored),
+                             {result.Header.Created.toString(Qt::ISODate),
+                              result.Header.ProgramVersion, result.Header.Database,
+                              target.database})
+            << Qt::endl;
         qCInfo(logBackup).noquote()
-            << "Резервну копію" << file << "відновлено в базу даних" << target.database;
+            << FormatMessage(ConsoleText(console_messages::RestoreLogged), {file, target.database});
         return 0;
     } catch (const BackupError& error) {
         return failed(err, file, error.message());

@@ -2,11 +2,13 @@
 
 #include "app/backup_command.h"
 #include "app/command_line.h"
+#include "app/console_messages.h"
 #include "app/migrate_command.h"
 #include "catalogues/imei_prefix_import.h"
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
+#include "locale/message_format.h"
 #include "mendora_version.h"
 #include "settings/settings_steps.h"
 #include "settings/settings_store.h"
@@ -49,10 +51,12 @@ int importPrefixes(const CommandLine& options)
     try {
         connect(options, connection, embedded);
         const ImeiPrefixImportResult result = importImeiPrefixes(connection, csv);
-        QTextStream(stdout) << "Виробників додано: " << result.manufacturersAdded
-                            << ", моделей: " << result.modelsAdded
-                            << ", префіксів: " << result.prefixesAdded
-                            << " (вже були: " << result.prefixesKnown << ")" << Qt::endl;
+        QTextStream(stdout) << FormatMessage(ConsoleText(console_messages::PrefixesImported),
+                                             {QString::number(result.manufacturersAdded),
+                                              QString::number(result.modelsAdded),
+                                              QString::number(result.prefixesAdded),
+                                              QString::number(result.prefixesKnown)})
+                            << Qt::endl;
         return 0;
     } catch (const DatabaseError& error) {
         err << error.message() << Qt::endl;

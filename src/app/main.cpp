@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/console_commands.h"
+#include "app/console_messages.h"
 #include "app/desk_data.h"
 #include "app/login_connection.h"
 #include "app/main_form.h"
@@ -7,6 +8,7 @@
 #include "app/page_commands.h"
 #include "app/quit_on_signals.h"
 #include "backup/automatic_backup.h"
+#include "backup/backup_messages.h"
 #include "data/background_server.h"
 #include "data/connection.h"
 #include "data/data_messages.h"
@@ -14,15 +16,18 @@
 #include "data/embedded_server.h"
 #include "data/migrations.h"
 #include "data/widgets/error_reporting_application.h"
+#include "documents/document_messages.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/qt_translations.h"
 #include "mendora_version.h"
+#include "reports/report_messages.h"
 #include "settings/form_positions.h"
 #include "settings/program_data.h"
 #include "settings/program_log.h"
 #include "settings/settings_steps.h"
 #include "settings/settings_store.h"
+#include "sms/sms_module.h"
 #include "ui/message_dialog.h"
 #include "users/client_library.h"
 #include "users/db_user.h"
@@ -52,8 +57,6 @@ int runWindows(int argc, char* argv[], const CommandLine& options)
     const std::int32_t language = Locales().CurrentLanguage();
     // Windows register their texts in the base language, then the user's one is applied.
     Locales().SetLanguageQuiet(1058);
-    RegisterProgramMessages(Locales());
-    RegisterDataMessages(Locales());
     // Qt's own dialog texts ("Cancel") follow the program's language.
     TQtTranslations qtTranslations;
     qtTranslations.Follow(Locales());
@@ -202,6 +205,14 @@ int main(int argc, char* argv[])
     const std::int32_t language = Locales().CurrentLanguage();
     Locales().SetLanguageQuiet(1058);
     RegisterCommandLineTexts(Locales());
+    // The messages of the console commands as well as of the windows.
+    RegisterProgramMessages(Locales());
+    RegisterDataMessages(Locales());
+    RegisterConsoleMessages(Locales());
+    RegisterBackupMessages(Locales());
+    RegisterDocumentMessages(Locales());
+    RegisterSmsMessages(Locales());
+    RegisterReportMessages(Locales());
     Locales().SetLanguageQuiet(language);
 
     QStringList arguments;

@@ -1,8 +1,10 @@
 #include "app/migrate_command.h"
 
+#include "app/console_messages.h"
 #include "data/connection.h"
 #include "data/database_error.h"
 #include "data/migrations.h"
+#include "locale/message_format.h"
 
 namespace mendora {
 
@@ -25,7 +27,7 @@ std::optional<ConnectionParams> MigrationTarget(const TLoginSettings& stored,
         bool ok = false;
         const uint port = stored.Port.toUInt(&ok);
         if (!ok || port == 0 || port > 65535) {
-            error = QStringLiteral("Невірний порт у збережених налаштуваннях: %1").arg(stored.Port);
+            error = ConsoleText(console_messages::BadStoredPort).arg(stored.Port);
             return std::nullopt;
         }
         params.port = static_cast<quint16>(port);
@@ -47,18 +49,22 @@ int RunMigrateCommand(const ConnectionParams& target, QTextStream& out, QTextStr
         // failure still shows what went before it.
         const TSchemaUpgrade upgrade = UpgradeSchema(
             connection, program, true, [&out](const QString& step) { out << step << Qt::endl; });
-        const QString recorded =
-            upgrade.Recorded ? FormatVersion(*upgrade.Recorded) : QStringLiteral("не записана");
+        const QString recorded = upgrade.Recorded
+                                     ? FormatVersion(*upgrade.Recorded)
+                                     : ConsoleText(console_messages::VersionNotRecorded);
         if (!upgrade.Allowed) {
-            err << place << ": базу даних оновлено новішою версією програми (" << recorded
-                << ") ніж ця (" << FormatVersion(program) << "); її не змінено" << Qt::endl;
+            err << FormatMessage(ConsoleText(console_messages::NewerProgramUpgraded),
+                                 {place, recorded, FormatVersion(program)})
+                << Qt::endl;
             return 1;
         }
         if (upgrade.VersionRecorded)
-            out << "Записано версію " << FormatVersion(program) << " (була " << recorded << ')'
+            out << FormatMessage(ConsoleText(console_messages::VersionWritten),
+                                 {FormatVersion(program), recorded})
                 << Qt::endl;
         else if (upgrade.Steps.isEmpty())
-            out << "Версія бази даних " << recorded << ", змін не потрібно" << Qt::endl;
+            out << FormatMessage(ConsoleText(console_messages::NothingToChange), {recorded})
+                << Qt::endl;
         return 0;
     } catch (const DatabaseError& error) {
         err << place << ": " << error.message() << Qt::endl;

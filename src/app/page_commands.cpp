@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/console_commands.h"
+#include "app/console_messages.h"
 #include "app/migrate_command.h"
 #include "documents/widgets/document_command.h"
 #include "reports/report_command.h"
@@ -22,7 +23,7 @@ int PrintDocumentCommand(int argc, char* argv[], const CommandLine& options)
     QTextStream err(stderr);
     // The web engine refuses to start as root unless told to run without its sandbox.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        err << "Як root документ друкується лише з QTWEBENGINE_DISABLE_SANDBOX=1" << Qt::endl;
+        err << ConsoleText(console_messages::RootNeedsNoSandbox) << Qt::endl;
         return 1;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&

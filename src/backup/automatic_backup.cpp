@@ -1,6 +1,7 @@
 #include "automatic_backup.h"
 
 #include "backup/backup_file.h"
+#include "backup/backup_messages.h"
 #include "backup/database_backup.h"
 #include "backup/restore_connection.h"
 #include "data/connection.h"
@@ -69,7 +70,7 @@ std::optional<QString> AutomaticBackups::run(const Writer& writer)
     if (!isDue())
         return std::nullopt;
     if (!QDir().mkpath(m_folder))
-        throw BackupError(QStringLiteral("Не вдалося створити теку %1").arg(m_folder));
+        throw BackupError(BackupText(backup_messages::FolderNotCreated).arg(m_folder));
     // The copies hold the shop's clients and the users' password hashes.
     QFile::setPermissions(m_folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -125,8 +126,9 @@ void RunAutomaticBackup(const ConnectionParams& params, int keep, QTextStream& l
         const auto file =
             backups.run([&params](const QString& path) { BackupDatabase(params, path); });
         if (file) {
-            log << "Резервну копію записано: " << *file << Qt::endl;
-            qCInfo(logBackup).noquote() << "Автоматичну резервну копію записано:" << *file;
+            log << FormatMessage(BackupText(backup_messages::BackupWritten), {*file}) << Qt::endl;
+            qCInfo(logBackup).noquote()
+                << FormatMessage(BackupText(backup_messages::AutomaticBackupWritten), {*file});
         }
         backups.clearFailure();
         return;
@@ -135,8 +137,10 @@ void RunAutomaticBackup(const ConnectionParams& params, int keep, QTextStream& l
     } catch (const DatabaseError& error) {
         failure = error.message();
     }
-    log << "Автоматичну резервну копію не зроблено: " << failure << Qt::endl;
-    qCWarning(logBackup).noquote() << "Автоматичну резервну копію не зроблено:" << failure;
+    const QString notMade =
+        FormatMessage(BackupText(backup_messages::AutomaticBackupFailed), {failure});
+    log << notMade << Qt::endl;
+    qCWarning(logBackup).noquote() << notMade;
     backups.recordFailure(failure);
 }
 
@@ -162,13 +166,16 @@ QString CheckBackupsAtStart(const ConnectionParams& desk, const QString& instanc
         Connection administrator;
         administrator.open(RestoreConnection(desk, instanceFolder));
         for (const QString& name : DropAbandonedRestores(administrator))
-            log << "Залишок перерваного відновлення видалено: " << name << Qt::endl;
+            log << FormatMessage(BackupText(backup_messages::AbandonedRestoreDropped), {name})
+                << Qt::endl;
     } catch (const DatabaseError& error) {
-        log << "Залишки перерваних відновлень не перевірено: " << error.message() << Qt::endl;
+        log << FormatMessage(BackupText(backup_messages::AbandonedRestoresUnchecked),
+                             {error.message()})
+            << Qt::endl;
     }
     const QString failure = LastExitBackupFailure();
     if (!failure.isEmpty())
-        log << "Автоматичну резервну копію під час останнього виходу не зроблено: " << failure
+        log << FormatMessage(BackupText(backup_messages::LastExitBackupFailed), {failure})
             << Qt::endl;
     return failure;
 }

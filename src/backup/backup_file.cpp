@@ -1,5 +1,7 @@
 #include "backup_file.h"
 
+#include "backup/backup_messages.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -45,10 +47,10 @@ TBackupHeader ParseBackupHeader(const QByteArray& start, qsizetype* headerLength
 {
     const QByteArray magic = QByteArray(BackupMagicLine) + '\n';
     if (!start.startsWith(magic))
-        throw BackupError(QStringLiteral("Файл не є резервною копією Mendora"));
+        throw BackupError(BackupText(backup_messages::NotABackup));
     const qsizetype end = start.indexOf("\n--\n");
     if (end < 0)
-        throw BackupError(QStringLiteral("Заголовок резервної копії пошкоджено"));
+        throw BackupError(BackupText(backup_messages::HeaderDamaged));
     const QList<QByteArray> lines = start.left(end).split('\n');
     TBackupHeader header;
     header.ProgramVersion = QString::fromUtf8(headerValue(lines, "program-version"));
@@ -70,8 +72,8 @@ int ownDescriptor(QFileDevice& file)
 {
     const int fd = file.handle() < 0 ? -1 : ::dup(file.handle());
     if (fd < 0)
-        throw BackupError(QStringLiteral("Не вдалося відкрити файл %1: %2")
-                              .arg(file.fileName(), file.errorString()));
+        throw BackupError(
+            BackupText(backup_messages::FileNotOpened).arg(file.fileName(), file.errorString()));
     return fd;
 }
 
@@ -83,7 +85,7 @@ GzipWriter::GzipWriter(QFileDevice& file, int level)
     m_gzip = gzdopen(fd, QByteArray("wb" + QByteArray::number(qBound(1, level, 9))).constData());
     if (!m_gzip) {
         ::close(fd);
-        throw BackupError(QStringLiteral("Не вдалося почати стискання"));
+        throw BackupError(BackupText(backup_messages::CompressionNotStarted));
     }
     gzbuffer(m_gzip, ChunkSize);
 }
@@ -101,7 +103,7 @@ void GzipWriter::write(const char* data, qsizetype size)
         if (gzwrite(m_gzip, data, part) != int(part)) {
             int code = Z_OK;
             const char* text = gzerror(m_gzip, &code);
-            throw BackupError(QStringLiteral("Не вдалося записати файл: %1")
+            throw BackupError(BackupText(backup_messages::PackedFileNotWritten)
                                   .arg(code == Z_ERRNO ? QString::fromLocal8Bit(strerror(errno))
                                                        : QString::fromUtf8(text)));
         }
@@ -117,7 +119,7 @@ void GzipWriter::finish()
     const int status = gzclose(m_gzip);
     m_gzip = nullptr;
     if (status != Z_OK)
-        throw BackupError(QStringLiteral("Не вдалося записати файл: %1")
+        throw BackupError(BackupText(backup_messages::PackedFileNotWritten)
                               .arg(QString::fromLocal8Bit(strerror(errno))));
 }
 
@@ -129,7 +131,7 @@ GzipReader::GzipReader(QFileDevice& file)
     m_gzip = gzdopen(fd, "rb");
     if (!m_gzip) {
         ::close(fd);
-        throw BackupError(QStringLiteral("Не вдалося почати розпакування"));
+        throw BackupError(BackupText(backup_messages::DecompressionNotStarted));
     }
     gzbuffer(m_gzip, ChunkSize);
 }
@@ -154,11 +156,11 @@ QByteArray GzipReader::read(qsizetype maxSize)
     int code = Z_OK;
     gzerror(m_gzip, &code);
     if (produced < 0 || (code != Z_OK && code != Z_BUF_ERROR))
-        throw BackupError(QStringLiteral("Файл пошкоджено або він не є резервною копією Mendora"));
+        throw BackupError(BackupText(backup_messages::DamagedOrNotABackup));
     if (produced == 0) {
         // The end of the input: inside a stream it was cut.
         if (code == Z_BUF_ERROR)
-            throw BackupError(QStringLiteral("Файл обрізано: його кінця немає"));
+            throw BackupError(BackupText(backup_messages::FileCut));
         m_finished = true;
     }
     output.truncate(produced);

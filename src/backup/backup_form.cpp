@@ -1,6 +1,7 @@
 #include "backup_form.h"
 
 #include "backup/automatic_backup.h"
+#include "backup/backup_messages.h"
 #include "backup/backup_task.h"
 #include "backup/database_backup.h"
 #include "backup/full_export.h"
@@ -213,9 +214,9 @@ void TBackupForm::registerTexts()
         .buttons({m_backup, m_restore, m_workbook, m_csv, m_cancel})
         .messages({BackupDone, RestoreDone, ExportDone, CancelledText, NoFile, NoDatabase,
                    ReplaceQuestion, ReplaceFileQuestion, ReplaceFolderQuestion, Working,
-                   ExitBackupFailed, ExitBackupInterrupted, u"Копіювання бази даних",
-                   u"Перевірка копії", u"Завантаження копії", u"Перенесення таблиць",
-                   u"Вивантаження таблиць"});
+                   ExitBackupFailed, ExitBackupInterrupted, backup_messages::CopyingStage,
+                   backup_messages::CheckingStage, backup_messages::LoadingStage,
+                   backup_messages::MovingStage, backup_messages::ExportingStage});
 }
 
 QString TBackupForm::target(QLineEdit* box)

@@ -1,6 +1,7 @@
 #include "backup_statements.h"
 
 #include "backup/backup_file.h"
+#include "backup/backup_messages.h"
 
 #include <QRegularExpression>
 
@@ -535,8 +536,7 @@ QByteArray BackupStatementCheck::shownStatement() const
 
 void BackupStatementCheck::refuse(const QByteArray& what) const
 {
-    throw BackupError(QStringLiteral("Файл не є резервною копією однієї бази даних: рядок %1 "
-                                     "містить «%2»; нічого не змінено")
+    throw BackupError(BackupText(backup_messages::NotOneDatabase)
                           .arg(m_statementLine)
                           .arg(QString::fromUtf8(what)));
 }

@@ -1,5 +1,6 @@
 #include "database_backup.h"
 
+#include "backup/backup_messages.h"
 #include "backup/backup_statements.h"
 #include "backup/dump_tools.h"
 #include "data/connection.h"
@@ -26,10 +27,11 @@ QString processError(QProcess& process, const QString& what)
 {
     const QString text = QString::fromUtf8(process.readAllStandardError()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("%1 завершився аварійно%2")
+        return BackupText(backup_messages::ProgramCrashed)
             .arg(what, text.isEmpty() ? QString() : QStringLiteral(": ") + text);
     return QStringLiteral("%1: %2").arg(
-        what, text.isEmpty() ? QStringLiteral("код виходу %1").arg(process.exitCode()) : text);
+        what,
+        text.isEmpty() ? BackupText(backup_messages::ExitCode).arg(process.exitCode()) : text);
 }
 
 void stopProcess(QProcess& process)
@@ -201,9 +203,9 @@ void openBackupFile(QFile& in)
 {
     if (!in.open(QIODevice::ReadOnly))
         throw BackupError(
-            QStringLiteral("Не вдалося відкрити файл %1: %2").arg(in.fileName(), in.errorString()));
+            BackupText(backup_messages::FileNotOpened).arg(in.fileName(), in.errorString()));
     if (!in.peek(2).startsWith("\x1f\x8b"))
-        throw BackupError(QStringLiteral("Файл не є резервною копією Mendora"));
+        throw BackupError(BackupText(backup_messages::NotABackup));
 }
 
 // The start of a backup up to the end of its header (at most 4 KiB).
@@ -265,13 +267,11 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
 
     const QString program_ = DumpTools::dumpProgram();
     if (program_.isEmpty())
-        throw BackupError(QStringLiteral(
-            "Програму mariadb-dump не знайдено; встановіть клієнт MariaDB (mariadb-client)"));
+        throw BackupError(BackupText(backup_messages::DumpProgramMissing));
 
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw BackupError(
-            QStringLiteral("Не вдалося створити файл %1: %2").arg(file, out.errorString()));
+        throw BackupError(BackupText(backup_messages::FileNotCreated).arg(file, out.errorString()));
     // The copy holds the shop's clients and the users' password hashes.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     GzipWriter packed(out);
@@ -289,9 +289,9 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
                              skipped + QStringList{QStringLiteral("--"), params.database});
     if (!dump.waitForStarted(-1))
         throw BackupError(
-            QStringLiteral("Не вдалося запустити %1: %2").arg(program_, dump.errorString()));
+            BackupText(backup_messages::ProgramNotStarted).arg(program_, dump.errorString()));
 
-    const QString stage = QStringLiteral("Копіювання бази даних");
+    const QString stage = backup_messages::CopyingStage.toString();
     qint64 done = 0;
     QByteArray tail;
     try {
@@ -321,13 +321,12 @@ TBackupHeader BackupDatabase(const ConnectionParams& params, const QString& file
     }
     if (!tail.contains("-- Dump completed")) {
         out.cancelWriting();
-        throw BackupError(QStringLiteral("mariadb-dump не дописав копію до кінця"));
+        throw BackupError(BackupText(backup_messages::DumpUnfinished));
     }
     packed.write(QByteArray("\n") + BackupEndLine + '\n');
     packed.finish();
     if (!out.commit())
-        throw BackupError(
-            QStringLiteral("Не вдалося записати файл %1: %2").arg(file, out.errorString()));
+        throw BackupError(BackupText(backup_messages::FileNotWritten).arg(file, out.errorString()));
     return header;
 }
 
@@ -355,7 +354,7 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
 {
     const QString target = options.Database;
     if (target.isEmpty() || target.size() > 64)
-        throw BackupError(QStringLiteral("Невірна назва бази даних: \"%1\"").arg(target));
+        throw BackupError(BackupText(backup_messages::BadDatabaseName).arg(target));
 
     QFile in(file);
     openBackupFile(in);
@@ -369,10 +368,9 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
         result.Header = ParseBackupHeader(start, &headerLength);
         if (!result.Header.DatabaseVersion.isEmpty() &&
             CompareVersions(ParseVersion(result.Header.DatabaseVersion), program) > 0)
-            throw BackupError(QStringLiteral("Копію зроблено з бази даних новішої версії (%1), ніж "
-                                             "ця програма (%2)")
+            throw BackupError(BackupText(backup_messages::NewerDatabaseVersions)
                                   .arg(result.Header.DatabaseVersion, FormatVersion(program)));
-        const QString stage = QStringLiteral("Перевірка копії");
+        const QString stage = backup_messages::CheckingStage.toString();
         BackupStatementCheck check;
         // A damaged file is told as damaged, though its garbage may be refused before.
         std::optional<BackupError> refused;
@@ -395,7 +393,7 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
             throw *refused;
         check.finish();
         if (!tail.endsWith(QByteArray(BackupEndLine) + '\n'))
-            throw BackupError(QStringLiteral("Файл обрізано: його кінця немає"));
+            throw BackupError(BackupText(backup_messages::FileCut));
     }
     in.seek(0);
     GzipReader reader(in);
@@ -405,8 +403,7 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
 
     const QString client = DumpTools::clientProgram();
     if (client.isEmpty())
-        throw BackupError(QStringLiteral(
-            "Програму mariadb не знайдено; встановіть клієнт MariaDB (mariadb-client)"));
+        throw BackupError(BackupText(backup_messages::ClientProgramMissing));
 
     ConnectionParams adminParams = server;
     adminParams.database.clear();
@@ -414,9 +411,7 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
     admin.open(adminParams);
     result.Replaced = databaseExists(admin, target);
     if (result.Replaced && !options.ReplaceExisting)
-        throw BackupError(
-            QStringLiteral("База даних \"%1\" вже існує; копію відновлюють лише в нову базу даних")
-                .arg(target));
+        throw BackupError(BackupText(backup_messages::DatabaseExists).arg(target));
 
     const QString random = randomPart();
     const QString temporary = temporaryName(random, target);
@@ -434,9 +429,9 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
                                      QStringLiteral("--one-database"), temporary});
         if (!loader.waitForStarted(-1))
             throw BackupError(
-                QStringLiteral("Не вдалося запустити %1: %2").arg(client, loader.errorString()));
+                BackupText(backup_messages::ProgramNotStarted).arg(client, loader.errorString()));
 
-        const QString stage = QStringLiteral("Завантаження копії");
+        const QString stage = backup_messages::LoadingStage.toString();
         // Checked again as it goes in: the file may have changed since the first reading.
         BackupStatementCheck check;
         QByteArray tail;
@@ -459,7 +454,7 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
         }
         check.finish();
         if (!tail.endsWith(QByteArray(BackupEndLine) + '\n'))
-            throw BackupError(QStringLiteral("Файл обрізано: його кінця немає"));
+            throw BackupError(BackupText(backup_messages::FileCut));
         loader.closeWriteChannel();
         loader.waitForFinished(-1);
         if (loader.exitStatus() != QProcess::NormalExit || loader.exitCode() != 0)
@@ -481,16 +476,14 @@ TRestoreResult RestoreDatabase(const ConnectionParams& server, const QString& fi
                     report(progress, fileSize, fileSize, step);
                 });
             if (!upgrade.Allowed)
-                throw BackupError(QStringLiteral("Копію зроблено з бази даних новішої версії, "
-                                                 "ніж ця програма"));
+                throw BackupError(BackupText(backup_messages::NewerDatabase));
             result.MigrationSteps = upgrade.Steps;
         }
 
         // The last cancel point: from here on the move is one statement.
-        report(progress, fileSize, fileSize, QStringLiteral("Перенесення таблиць"));
+        report(progress, fileSize, fileSize, backup_messages::MovingStage.toString());
         if (!tablesOf(admin, temporary, "VIEW").isEmpty())
-            throw BackupError(QStringLiteral("Копія містить представлення (VIEW), яких Mendora "
-                                             "не переносить"));
+            throw BackupError(BackupText(backup_messages::HasViews));
         QList<QByteArray> moves;
         for (const QString& table : tablesOf(admin, temporary, "BASE TABLE"))
             moves << QuoteIdentifier(temporary) + '.' + QuoteIdentifier(table) + " TO " +

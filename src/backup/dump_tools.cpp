@@ -1,5 +1,6 @@
 #include "dump_tools.h"
 
+#include "backup/backup_messages.h"
 #include "backup_file.h"
 
 #include <QProcess>
@@ -35,8 +36,8 @@ DumpTools::DumpTools(const ConnectionParams& params)
 {
     // QTemporaryFile creates its file readable and writable by the owner only.
     if (!m_optionFile->open())
-        throw BackupError(QStringLiteral("Не вдалося створити тимчасовий файл параметрів: %1")
-                              .arg(m_optionFile->errorString()));
+        throw BackupError(
+            BackupText(backup_messages::OptionFileNotCreated).arg(m_optionFile->errorString()));
     m_optionFile->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray text = "[client]\n";
     if (!params.socket.isEmpty())
@@ -54,8 +55,8 @@ DumpTools::DumpTools(const ConnectionParams& params)
         text += "user=" + optionValue(params.user) + '\n';
     text += "password=" + optionValue(params.password) + '\n';
     if (m_optionFile->write(text) != text.size() || !m_optionFile->flush())
-        throw BackupError(QStringLiteral("Не вдалося записати тимчасовий файл параметрів: %1")
-                              .arg(m_optionFile->errorString()));
+        throw BackupError(
+            BackupText(backup_messages::OptionFileNotWritten).arg(m_optionFile->errorString()));
 }
 
 DumpTools::~DumpTools() = default;

@@ -1,5 +1,6 @@
 #include "full_export.h"
 
+#include "backup/backup_messages.h"
 #include "backup/dump_tools.h"
 #include "data/connection.h"
 
@@ -93,7 +94,7 @@ qint64 totalRows(const QList<TExportTable>& tables)
 void moveInto(const QString& from, const QString& to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw BackupError(QStringLiteral("Не вдалося записати файл %1: %2")
+        throw BackupError(BackupText(backup_messages::FileNotWritten)
                               .arg(to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
@@ -143,7 +144,7 @@ void ExportWorkbook(Connection& connection, const QString& file, const TBackupPr
 {
     const QList<TExportTable> tables = exportTables(connection);
     const qint64 total = totalRows(tables);
-    const QString stage = QStringLiteral("Вивантаження таблиць");
+    const QString stage = backup_messages::ExportingStage.toString();
     report(progress, 0, total, stage);
 
     // Written beside the target, readable by the owner only, and renamed over it when whole:
@@ -153,7 +154,7 @@ void ExportWorkbook(Connection& connection, const QString& file, const TBackupPr
                              QStringLiteral(".XXXXXX"));
     if (!temporary.open())
         throw BackupError(
-            QStringLiteral("Не вдалося створити файл %1: %2").arg(file, temporary.errorString()));
+            BackupText(backup_messages::FileNotCreated).arg(file, temporary.errorString()));
     temporary.close();
 
     lxw_workbook_options options{};
@@ -161,7 +162,7 @@ void ExportWorkbook(Connection& connection, const QString& file, const TBackupPr
     const QByteArray path = QFile::encodeName(temporary.fileName());
     Workbook workbook{workbook_new_opt(path.constData(), &options)};
     if (!workbook.handle)
-        throw BackupError(QStringLiteral("Не вдалося створити файл %1").arg(file));
+        throw BackupError(BackupText(backup_messages::FileNotCreatedNoReason).arg(file));
     lxw_format* bold = workbook_add_format(workbook.handle);
     format_set_bold(bold);
 
@@ -170,15 +171,14 @@ void ExportWorkbook(Connection& connection, const QString& file, const TBackupPr
         lxw_worksheet* sheet =
             workbook_add_worksheet(workbook.handle, table.Name.left(31).toUtf8().constData());
         if (!sheet)
-            throw BackupError(QStringLiteral("Не вдалося додати аркуш %1").arg(table.Name));
+            throw BackupError(BackupText(backup_messages::SheetNotAdded).arg(table.Name));
         for (qsizetype c = 0; c < table.Columns.size(); ++c)
             check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
                                          table.Columns[c].Name.toUtf8().constData(), bold),
                   table.Name);
         const auto rows = connection.queryRows(selectAll(table));
         if (rows.size() >= LXW_ROW_MAX)
-            throw BackupError(
-                QStringLiteral("Таблиця %1 має більше рядків, ніж уміщує аркуш").arg(table.Name));
+            throw BackupError(BackupText(backup_messages::TooManyRows).arg(table.Name));
         lxw_row_t r = 1;
         for (const auto& row : rows) {
             for (qsizetype c = 0; c < row.size(); ++c) {
@@ -214,16 +214,16 @@ void ExportCsvFolder(Connection& connection, const QString& folder, const TBacku
     // into place when all are whole: a failure or a cancel leaves the target as it was.
     const QFileInfo target(folder);
     if (!QDir().mkpath(target.absolutePath()))
-        throw BackupError(QStringLiteral("Не вдалося створити теку %1").arg(target.absolutePath()));
+        throw BackupError(BackupText(backup_messages::FolderNotCreated).arg(target.absolutePath()));
     if (target.exists() && !target.isDir())
-        throw BackupError(QStringLiteral("Не вдалося створити теку %1").arg(folder));
+        throw BackupError(BackupText(backup_messages::FolderNotCreated).arg(folder));
     QTemporaryDir temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                             QStringLiteral(".XXXXXX"));
     if (!temporary.isValid())
-        throw BackupError(QStringLiteral("Не вдалося створити теку %1").arg(folder));
+        throw BackupError(BackupText(backup_messages::FolderNotCreated).arg(folder));
     const QList<TExportTable> tables = exportTables(connection);
     const qint64 total = totalRows(tables);
-    const QString stage = QStringLiteral("Вивантаження таблиць");
+    const QString stage = backup_messages::ExportingStage.toString();
     report(progress, 0, total, stage);
     qint64 done = 0;
     QStringList names;
@@ -232,8 +232,8 @@ void ExportCsvFolder(Connection& connection, const QString& folder, const TBacku
         QFile out(temporary.filePath(names.last()));
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw BackupError(QStringLiteral("Не вдалося створити файл %1: %2")
-                                  .arg(out.fileName(), out.errorString()));
+            throw BackupError(
+                BackupText(backup_messages::FileNotCreated).arg(out.fileName(), out.errorString()));
         QByteArray line;
         for (qsizetype c = 0; c < table.Columns.size(); ++c)
             line += (c ? "," : "") + CsvField(table.Columns[c].Name);
@@ -254,8 +254,8 @@ void ExportCsvFolder(Connection& connection, const QString& folder, const TBacku
         }
         report(progress, done, total, stage);
         if (!out.flush() || out.error() != QFileDevice::NoError)
-            throw BackupError(QStringLiteral("Не вдалося записати файл %1: %2")
-                                  .arg(out.fileName(), out.errorString()));
+            throw BackupError(
+                BackupText(backup_messages::FileNotWritten).arg(out.fileName(), out.errorString()));
     }
     if (!target.exists()) {
         moveInto(temporary.path(), folder);

@@ -1,7 +1,9 @@
 #include "data/background_server.h"
 
+#include "data/data_messages.h"
 #include "data/database_error.h"
 #include "data/embedded_server.h"
+#include "locale/message_format.h"
 #include "settings/program_log.h"
 
 namespace mendora {
@@ -44,16 +46,21 @@ void BackgroundServer::start()
                     report([this, baseText] { Q_EMIT step(baseText); });
                 });
             const bool owns = m_server->ownsInstance();
-            qCInfo(logServer).noquote() << "Сервер бази даних готовий, порт" << params.port;
+            // The catalogue is read on this object's thread only.
             report([this, params, owns] {
+                qCInfo(logServer).noquote() << FormatMessage(DataText(datamessages::ServerReady),
+                                                             {QString::number(params.port)});
                 m_ownsInstance = owns;
                 m_ready = true;
                 Q_EMIT ready(params);
             });
         } catch (const DatabaseError& error) {
             const QString reason = error.message();
-            qCCritical(logServer).noquote() << "Сервер бази даних не запущено:" << reason;
-            report([this, reason] { Q_EMIT failed(reason); });
+            report([this, reason] {
+                qCCritical(logServer).noquote()
+                    << FormatMessage(DataText(datamessages::ServerNotStarted), {reason});
+                Q_EMIT failed(reason);
+            });
         }
     });
 }

@@ -12,14 +12,34 @@ QString DataText(QStringView text)
 const QList<QStringView>& DataMessages()
 {
     using namespace datamessages;
-    static const QList<QStringView> all{
-        NoConnection,    NoQuery,           NoField,       NotText,         RecordGone,
-        DatasetClosed,   ReadOnly,          NotATime,      NotAWholeNumber, NotANumber,
-        NotAnAmount,     NotABoolean,       BadFilter,     MigrationBusy,   ColumnAdded,
-        ColumnRenamed,   TableCreated,      RightsToRoles, IndexAdded,      PartNotDone,
-        ValueDoesNotFit,
-
-        InternalError,   PasswordHashFailed};
+    static const QList<QStringView> all{NoConnection,
+                                        NoQuery,
+                                        NoField,
+                                        NotText,
+                                        RecordGone,
+                                        DatasetClosed,
+                                        ReadOnly,
+                                        NotATime,
+                                        NotAWholeNumber,
+                                        NotANumber,
+                                        NotAnAmount,
+                                        NotABoolean,
+                                        BadFilter,
+                                        MigrationBusy,
+                                        ColumnAdded,
+                                        ColumnRenamed,
+                                        TableCreated,
+                                        RightsToRoles,
+                                        IndexAdded,
+                                        PartNotDone,
+                                        ValueDoesNotFit,
+                                        InternalError,
+                                        PasswordHashFailed,
+                                        NewerProgramRecorded,
+                                        UpgradeInterrupted,
+                                        DatabaseVersionWritten,
+                                        ServerReady,
+                                        ServerNotStarted};
     return all;
 }
 

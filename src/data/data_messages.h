@@ -37,6 +37,14 @@ inline constexpr QStringView PartNotDone = u"Зміни скасовано: ча
 inline constexpr QStringView ValueDoesNotFit =
     u"Значення не вміщується в поле «%1»; нічого не записано";
 inline constexpr QStringView PasswordHashFailed = u"Не вдалося захистити пароль; пароль не змінено";
+// The program log of the schema upgrade and of the private server; "%s" is the version, the
+// port or the reason.
+inline constexpr QStringView NewerProgramRecorded =
+    u"Базу даних записано новішою версією програми: %s";
+inline constexpr QStringView UpgradeInterrupted = u"Оновлення бази даних перервано: %s";
+inline constexpr QStringView DatabaseVersionWritten = u"Записано версію бази даних %s";
+inline constexpr QStringView ServerReady = u"Сервер бази даних готовий, порт %s";
+inline constexpr QStringView ServerNotStarted = u"Сервер бази даних не запущено: %s";
 // Any other exception that ends a command; "%1" is what it says.
 inline constexpr QStringView InternalError = u"Внутрішня помилка програми; команду перервано: %1";
 

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/data_messages.h"
 #include "data/database_error.h"
+#include "locale/message_format.h"
 #include "settings/program_log.h"
 
 namespace mendora {
@@ -172,7 +173,7 @@ void createSmsLogWhenMissing(Connection& connection, StepLog& steps)
                        "    PRIMARY KEY (id),\n"
                        "    KEY idmaindatabase (idmaindatabase, datesent)\n"
                        ") ENGINE = InnoDB DEFAULT CHARSET = utf8mb4");
-    steps << QStringLiteral("Створено таблицю %1").arg(table);
+    steps << DataText(datamessages::TableCreated).arg(table);
 }
 
 // The tokens of committed commands, which settle a commit cut off by a lost connection.
@@ -186,7 +187,7 @@ void createCommandTokensWhenMissing(Connection& connection, StepLog& steps)
                        "    datedone DATETIME NULL,\n"
                        "    PRIMARY KEY (token)\n"
                        ") ENGINE = InnoDB DEFAULT CHARSET = ascii");
-    steps << QStringLiteral("Створено таблицю %1").arg(table);
+    steps << DataText(datamessages::TableCreated).arg(table);
 }
 
 } // namespace
@@ -327,8 +328,8 @@ TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& prog
     };
     if (!needsSteps(recordedVersion(connection))) {
         if (!upgrade.Allowed)
-            qCWarning(logMigration).noquote() << "Базу даних записано новішою версією програми:"
-                                              << FormatVersion(*upgrade.Recorded);
+            qCWarning(logMigration).noquote() << FormatMessage(
+                DataText(datamessages::NewerProgramRecorded), {FormatVersion(*upgrade.Recorded)});
         return upgrade;
     }
     const SchemaUpgradeLock lock(connection);
@@ -338,7 +339,8 @@ TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& prog
     try {
         upgrade.Steps = RunMigrations(connection, progress);
     } catch (const DatabaseError& error) {
-        qCWarning(logMigration).noquote() << "Оновлення бази даних перервано:" << error.message();
+        qCWarning(logMigration).noquote()
+            << FormatMessage(DataText(datamessages::UpgradeInterrupted), {error.message()});
         throw;
     }
     const SqlParams version{{QStringLiteral("version"), FormatVersion(program)}};
@@ -353,7 +355,8 @@ TSchemaUpgrade UpgradeSchema(Connection& connection, const TProgramVersion& prog
         upgrade.VersionRecorded = true;
     }
     if (upgrade.VersionRecorded)
-        qCInfo(logMigration).noquote() << "Записано версію бази даних" << FormatVersion(program);
+        qCInfo(logMigration).noquote() << FormatMessage(
+            DataText(datamessages::DatabaseVersionWritten), {FormatVersion(program)});
     return upgrade;
 }
 

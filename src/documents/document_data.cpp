@@ -178,14 +178,16 @@ std::optional<DocumentData> ReadOrderDocument(Connection& connection, qint64 doc
 
 DocumentData ExampleDocumentData()
 {
+    using namespace document_messages;
+    const auto tr = [](QStringView text) { return Locales().TranslateMessage(text); };
     DocumentData data;
     const QDate today = QDate::currentDate();
     data.order.present = true;
     data.order.set(QStringLiteral("docnum"), qlonglong(1024));
-    data.order.set(QStringLiteral("client"), QStringLiteral("Петренко Олена Іванівна"));
+    data.order.set(QStringLiteral("client"), tr(ExampleClient));
     data.order.set(QStringLiteral("contacts"), QStringLiteral("+380 67 123 45 67"));
     data.order.set(QStringLiteral("clntstate"), qlonglong(0));
-    data.order.set(QStringLiteral("devicetype"), QStringLiteral("Мобільний телефон"));
+    data.order.set(QStringLiteral("devicetype"), tr(ExampleDeviceType));
     data.order.set(QStringLiteral("devicename"), QStringLiteral("Samsung Galaxy A52"));
     data.order.set(QStringLiteral("imei"), QStringLiteral("356938035643809"));
     data.order.set(QStringLiteral("bserial"), QStringLiteral("EB-BA525ABY"));
@@ -198,8 +200,9 @@ DocumentData ExampleDocumentData()
     data.cycle.present = true;
     data.cycle.set(QStringLiteral("datereceive"), today);
     data.cycle.set(QStringLiteral("dateissue"), today.addDays(2));
-    data.cycle.set(QStringLiteral("faults"), QStringLiteral("Не заряджається\nРозбите скло"));
-    data.cycle.set(QStringLiteral("memos"), QStringLiteral("Подряпини на корпусі"));
+    data.cycle.set(QStringLiteral("faults"),
+                   tr(ExampleFaultCharging) + u'\n' + tr(ExampleFaultGlass));
+    data.cycle.set(QStringLiteral("memos"), tr(ExampleMemos));
     data.cycle.set(QStringLiteral("costaproxim"), QVariant::fromValue(Money::fromHryvnias(1500)),
                    true);
     data.cycle.set(QStringLiteral("costrepair"), QVariant::fromValue(Money::fromKopecks(145050)),
@@ -207,9 +210,8 @@ DocumentData ExampleDocumentData()
     data.cycle.set(QStringLiteral("costservice"), QVariant::fromValue(Money::fromHryvnias(10)),
                    true);
     data.cycle.set(QStringLiteral("stateextended"), qlonglong(0));
-    data.works = {{QStringLiteral("Заміна роз'єму живлення"), qlonglong(90)},
-                  {QStringLiteral("Заміна захисного скла"), qlonglong(30)}};
-    data.parts = {QStringLiteral("Роз'єм живлення USB-C"), QStringLiteral("Скло дисплея")};
+    data.works = {{tr(ExampleWorkConnector), qlonglong(90)}, {tr(ExampleWorkGlass), qlonglong(30)}};
+    data.parts = {tr(ExamplePartConnector), tr(ExamplePartGlass)};
     return data;
 }
 

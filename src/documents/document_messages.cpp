@@ -7,13 +7,42 @@ namespace mendora {
 const QList<QStringView>& DocumentMessages()
 {
     using namespace document_messages;
-    static const QList<QStringView> texts = {
-        Receipt,       WorkGuarantee,    WorksAct,        RegularClientReceipt,
-        NoClient,      NoModel,          NoImei,          NoFaults,
-        ProblemsFound, ContinueQuestion, WarrantyService, DeadlineUntil,
-        Days,          Battery,          BackCover,       MemoryCard,
-        Charger,       NoPrinter,        PdfFailed,       PdfSaved,
-        PdfFilter};
+    static const QList<QStringView> texts = {Receipt,
+                                             WorkGuarantee,
+                                             WorksAct,
+                                             RegularClientReceipt,
+                                             NoClient,
+                                             NoModel,
+                                             NoImei,
+                                             NoFaults,
+                                             ProblemsFound,
+                                             ContinueQuestion,
+                                             WarrantyService,
+                                             DeadlineUntil,
+                                             Days,
+                                             Battery,
+                                             BackCover,
+                                             MemoryCard,
+                                             Charger,
+                                             NoPrinter,
+                                             PdfFailed,
+                                             PdfSaved,
+                                             PdfFilter,
+                                             NoSuchDocument,
+                                             NoTemplate,
+                                             NoSuchOrder,
+                                             DocumentOfOrder,
+                                             NotShownForPrinting,
+                                             PdfNotWritten,
+                                             ExampleClient,
+                                             ExampleDeviceType,
+                                             ExampleFaultCharging,
+                                             ExampleFaultGlass,
+                                             ExampleMemos,
+                                             ExampleWorkConnector,
+                                             ExampleWorkGlass,
+                                             ExamplePartConnector,
+                                             ExamplePartGlass};
     return texts;
 }
 

@@ -42,6 +42,27 @@ inline constexpr QStringView PdfFailed = u"Не вдалося зберегти 
 inline constexpr QStringView PdfSaved = u"Документ збережено у файл %s";
 inline constexpr QStringView PdfFilter = u"Документи PDF (*.pdf)";
 
+// The --document command: the number asked for; the template's path; the server and database,
+// then the order's number; the document's caption, then the order's number; the PDF file.
+inline constexpr QStringView NoSuchDocument =
+    u"Документа %s немає: документи мають номери від 1 до 4";
+inline constexpr QStringView NoTemplate = u"%s: шаблону немає";
+inline constexpr QStringView NoSuchOrder = u"%s: замовлення № %s немає";
+inline constexpr QStringView DocumentOfOrder = u"%s, замовлення № %s";
+inline constexpr QStringView NotShownForPrinting = u"Документ не вдалося показати для друку";
+inline constexpr QStringView PdfNotWritten = u"%s: PDF не записано";
+
+// The made-up order that shows what a template gives.
+inline constexpr QStringView ExampleClient = u"Петренко Олена Іванівна";
+inline constexpr QStringView ExampleDeviceType = u"Мобільний телефон";
+inline constexpr QStringView ExampleFaultCharging = u"Не заряджається";
+inline constexpr QStringView ExampleFaultGlass = u"Розбите скло";
+inline constexpr QStringView ExampleMemos = u"Подряпини на корпусі";
+inline constexpr QStringView ExampleWorkConnector = u"Заміна роз'єму живлення";
+inline constexpr QStringView ExampleWorkGlass = u"Заміна захисного скла";
+inline constexpr QStringView ExamplePartConnector = u"Роз'єм живлення USB-C";
+inline constexpr QStringView ExamplePartGlass = u"Скло дисплея";
+
 } // namespace document_messages
 
 // Every text above.

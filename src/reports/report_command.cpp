@@ -2,8 +2,11 @@
 
 #include "data/connection.h"
 #include "data/database_error.h"
+#include "locale/locales.h"
+#include "locale/message_format.h"
 #include "reports/report_error.h"
 #include "reports/report_export.h"
+#include "reports/report_messages.h"
 
 #include <optional>
 #include <QDate>
@@ -112,8 +115,8 @@ int RunReportCommand(const ConnectionParams& target, const ReportCommandOptions&
             }
             return true;
         });
-        const char* written = "Звіт записано: "; // untranslated: console output, as --backup's
-        out << written << options.output << Qt::endl;
+        out << FormatMessage(Locales().TranslateMessage(report_messages::Written), {options.output})
+            << Qt::endl;
         return 0;
     } catch (const ReportError& error) {
         err << error.message() << Qt::endl;

@@ -38,6 +38,7 @@ void RegisterReportMessages(TLocales& locales)
                                    Cancelled,
                                    WriteFailed,
                                    Busy,
+                                   Written,
                                    PreviewTitle,
                                    PrintButton,
                                    SavePdfButton,

@@ -48,6 +48,8 @@ inline constexpr QStringView Saved = u"Звіт збережено: %s";
 inline constexpr QStringView Cancelled = u"Звіт скасовано";
 inline constexpr QStringView WriteFailed = u"Не вдалося записати звіт %s: %s";
 inline constexpr QStringView Busy = u"Попередній звіт ще записується";
+// The --report command: the file written.
+inline constexpr QStringView Written = u"Звіт записано: %s";
 
 // The preview window.
 inline constexpr QStringView PreviewTitle = u"Перегляд звіту";

@@ -136,7 +136,8 @@ bool mailingStarted(const QByteArray& page)
     if (end < 0)
         return false;
     const QString text = QString::fromUtf8(page.mid(from, end - from)).trimmed();
-    return text.compare(QStringLiteral("Рассылка запущена"), Qt::CaseInsensitive) == 0;
+    const QString started = QStringLiteral("Рассылка запущена"); // untranslated: the portal's reply
+    return text.compare(started, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace mendora::portal

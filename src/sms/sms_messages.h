@@ -19,4 +19,8 @@ inline constexpr QStringView NoAccount = u"Обліковий запис SMS н�
 inline constexpr QStringView SendingAtExit = u"Є повідомлення в процессі відправки. ";
 inline constexpr QStringView StopAndExit = u"Перервати відправку та вийти з программи?";
 
+// The --send-sms command: the balance after and before; why the message was not sent.
+inline constexpr QStringView SentWithBalance = u"Надіслано. Баланс: %1 (було %2)";
+inline constexpr QStringView NotSent = u"Не надіслано: %s";
+
 } // namespace mendora::sms_message

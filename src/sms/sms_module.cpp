@@ -70,8 +70,9 @@ bool ConfirmStopSending(QuestionService& questions)
 void RegisterSmsMessages(TLocales& locales)
 {
     using namespace sms_message;
-    for (const QStringView text : {NoAnswer, LoginFailed, NoBalance, NoMailing, NotStarted,
-                                   Cancelled, NoAccount, SendingAtExit, StopAndExit})
+    for (const QStringView text :
+         {NoAnswer, LoginFailed, NoBalance, NoMailing, NotStarted, Cancelled, NoAccount,
+          SendingAtExit, StopAndExit, SentWithBalance, NotSent})
         locales.RegisterMessage(text);
 }
 

@@ -182,13 +182,14 @@ void TConnectionAttempt::apply(const std::shared_ptr<Outcome>& outcome)
 {
     if (outcome->connection) {
         const ConnectionParams& params = outcome->connection->params();
-        qCInfo(logConnection).noquote()
-            << "З'єднано з"
-            << params.host + u':' + QString::number(params.port) + u'/' + params.database;
+        qCInfo(logConnection).noquote() << FormatMessage(
+            Locales().TranslateMessage(login_messages::ConnectedLog),
+            {params.host + u':' + QString::number(params.port) + u'/' + params.database});
         Q_EMIT opened(std::move(outcome->connection));
     } else if (!outcome->error.isEmpty()) {
         m_lastError = ConnectionFailureText(outcome->error, outcome->code, outcome->systemError);
-        qCWarning(logConnection).noquote() << "З'єднання не встановлено:" << m_lastError;
+        qCWarning(logConnection).noquote() << FormatMessage(
+            Locales().TranslateMessage(login_messages::NotConnectedLog), {m_lastError});
         Q_EMIT failed(m_lastError);
     } else {
         Q_EMIT statusChanged(StatusNotConnected, {});

@@ -191,7 +191,8 @@ TLoginForm::TLoginForm(QWidget* parent)
         .skinnedButton(m_disconnectButton)
         .messages({login_messages::ClientVersion, login_messages::OutdatedClient,
                    login_messages::EmptyLogin, login_messages::UnknownProfile,
-                   login_messages::WrongPassword, login_messages::BadPort, NoConnectionYet,
+                   login_messages::WrongPassword, login_messages::BadPort,
+                   login_messages::ConnectedLog, login_messages::NotConnectedLog, NoConnectionYet,
                    administrator_password_messages::NoPassword,
                    administrator_password_messages::NewPassword,
                    administrator_password_messages::RepeatPassword,

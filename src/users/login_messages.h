@@ -14,5 +14,8 @@ inline constexpr QStringView UnknownProfile = u"Вибраний профіль 
 inline constexpr QStringView WrongPassword = u"Введенний невірний пароль";
 // The port box holds no port number; %s is what it holds.
 inline constexpr QStringView BadPort = u"Невірний порт \"%s\": потрібне число від 1 до 65535";
+// The program log of a connection attempt: the server and database, or why it failed.
+inline constexpr QStringView ConnectedLog = u"З'єднано з %s";
+inline constexpr QStringView NotConnectedLog = u"З'єднання не встановлено: %s";
 
 } // namespace mendora::login_messages

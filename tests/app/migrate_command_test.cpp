@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace mendora;
@@ -122,6 +123,37 @@ TEST(MigrateCommand, UpgradesTheStoredDatabaseWithoutAWindow)
         EXPECT_FALSE((run.out + run.err).contains(password));
         EXPECT_FALSE((run.out + run.err).contains(storedPassword));
     }
+}
+
+// A desk set to English is answered in English: the steps, the version written, and the run
+// that finds nothing to do.
+TEST(MigrateCommand, AnEnglishDeskIsAnsweredInEnglish)
+{
+    test::ScratchDatabase db(false);
+    test::MakeOldDatabase(db.connection(), "0.9.0.0");
+    const QString password = "Migrate-Pass-9";
+    test::DeskAccount desk(db.name(), password);
+    QTemporaryDir home;
+    {
+        SettingsStore store(home.filePath("config/Mendora/Mendora.conf"),
+                            SecretStore(home.filePath("data/mendora/settings.key")));
+        store.writeText("User", "LCID", "1033");
+        store.writeText("Connection", "Host", test::DeskAccount::host());
+        store.writeText("Connection", "Port", QString::number(test::DeskAccount::port()));
+        store.writeText("Connection", "User", desk.name());
+        store.writeText("Connection", "Database", db.name());
+        ASSERT_TRUE(store.sync());
+    }
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+
+    const ProgramRun first = runProgram(home.path(), {"--migrate"}, &password);
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("recorded (was 0.9.0.0)")) << first.out.toStdString();
+    const ProgramRun second = runProgram(home.path(), {"--migrate"}, &password);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains("no changes needed")) << second.out.toStdString();
+    for (const ProgramRun& run : {first, second})
+        EXPECT_FALSE((run.out + run.err).contains(cyrillic)) << (run.out + run.err).toStdString();
 }
 
 TEST(MigrateCommand, RefusesADatabaseOfANewerProgram)

@@ -1,4 +1,5 @@
 #include "data/connection.h"
+#include "settings/settings_store.h"
 #include "support/test_server.h"
 
 #include <csignal>
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <unistd.h>
@@ -106,6 +108,48 @@ TEST(BackupCommand, BacksUpAndRestoresWithoutAWindow)
                    "");
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
     EXPECT_TRUE(replaced.out.contains("замість попередньої")) << replaced.out.toStdString();
+    account.admin().execute("DROP DATABASE IF EXISTS `" + target.toUtf8() + '`');
+}
+
+// A desk set to English is answered in English: the stages, the backup written, the restore and
+// the refusal of a database that exists.
+TEST(BackupCommand, AnEnglishDeskIsAnsweredInEnglish)
+{
+    test::ScratchDatabase db;
+    const QString password = "English-Pass-3";
+    AdministratorAccount account(password);
+    QTemporaryDir home;
+    {
+        SettingsStore store(home.filePath("config/Mendora/Mendora.conf"),
+                            SecretStore(home.filePath("data/mendora/settings.key")));
+        store.writeText("User", "LCID", "1033");
+        ASSERT_TRUE(store.sync());
+    }
+    const QString file = home.filePath("shop.mbk");
+    const QStringList server{"--host", "127.0.0.1",
+                             "--port", QString::number(test::serverParams().port),
+                             "--user", account.name()};
+    const QString target = QStringLiteral("en%1").arg(getpid());
+    const QStringList restoreArguments =
+        QStringList{"--restore", file, "--database", target} + server;
+
+    const ProgramRun backup = runProgram(
+        home.path(), QStringList{"--backup", file, "--database", db.name()} + server, password);
+    EXPECT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+    EXPECT_TRUE(backup.out.contains("Copying the database")) << backup.out.toStdString();
+    EXPECT_TRUE(backup.out.contains("The backup has been written: " + file))
+        << backup.out.toStdString();
+    const ProgramRun restore = runProgram(home.path(), restoreArguments, password);
+    EXPECT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    EXPECT_TRUE(restore.out.contains("has been restored into the database \"" + target + '"'))
+        << restore.out.toStdString();
+    const ProgramRun again = runProgram(home.path(), restoreArguments, password);
+    EXPECT_NE(again.exitCode, 0);
+    EXPECT_TRUE(again.err.contains("already exists")) << again.err.toStdString();
+
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const ProgramRun& run : {backup, restore, again})
+        EXPECT_FALSE((run.out + run.err).contains(cyrillic)) << (run.out + run.err).toStdString();
     account.admin().execute("DROP DATABASE IF EXISTS `" + target.toUtf8() + '`');
 }
 

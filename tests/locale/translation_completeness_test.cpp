@@ -1,16 +1,20 @@
 #include "app/command_line.h"
+#include "app/console_messages.h"
 #include "app/desk_data.h"
 #include "app/main_form.h"
+#include "backup/backup_messages.h"
 #include "catalogues/catalog_tree_form.h"
 #include "catalogues/imei_part_form.h"
 #include "catalogues/jobbers_form.h"
 #include "catalogues/widgets/imei_check_mark.h"
 #include "data/data_messages.h"
+#include "documents/document_messages.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_hash.h"
 #include "orders/date_time_picker_form.h"
 #include "orders/order_messages.h"
+#include "reports/report_messages.h"
 #include "sms/sms_module.h"
 #include "sms/sms_settings_form.h"
 #include "stock/widgets/stock_panel.h"
@@ -74,6 +78,10 @@ private Q_SLOTS:
         RegisterOrderCommandMessages(locales);
         RegisterCommandLineTexts(locales);
         RegisterSmsMessages(locales);
+        RegisterConsoleMessages(locales);
+        RegisterBackupMessages(locales);
+        RegisterDocumentMessages(locales);
+        RegisterReportMessages(locales);
         // Windows register their texts when they are created; create each one here as it
         // joins the program.
         TMessageDlgForm messageDialog;

@@ -6,9 +6,12 @@
 #include "documents/document_data.h"
 #include "documents/document_fill.h"
 #include "documents/document_kinds.h"
+#include "documents/document_messages.h"
 #include "documents/placeholders.h"
 #include "documents/template_file.h"
 #include "documents/widgets/document_view.h"
+#include "locale/locales.h"
+#include "locale/message_format.h"
 
 #include <functional>
 #include <QDir>
@@ -21,6 +24,11 @@
 namespace mendora {
 
 namespace {
+
+QString translated(QStringView text)
+{
+    return Locales().TranslateMessage(text);
+}
 
 // How long the web engine may take to lay a document out or write it.
 constexpr int StepTimeoutMs = 120000;
@@ -51,13 +59,15 @@ int RunDocumentCommand(const ConnectionParams& target, int number, qint64 docume
 {
     const DocumentKind* kind = FindDocumentKind(number);
     if (!kind) {
-        err << "Документа " << number << " немає: документи мають номери від 1 до 4" << Qt::endl;
+        err << FormatMessage(translated(document_messages::NoSuchDocument),
+                             {QString::number(number)})
+            << Qt::endl;
         return 1;
     }
     const QString templatePath = TemplatePath(programFolder, *kind);
     const std::optional<QString> text = ReadTemplateText(templatePath);
     if (!text) {
-        err << templatePath << ": шаблону немає" << Qt::endl;
+        err << FormatMessage(translated(document_messages::NoTemplate), {templatePath}) << Qt::endl;
         return 1;
     }
     std::optional<DocumentData> data;
@@ -72,11 +82,14 @@ int RunDocumentCommand(const ConnectionParams& target, int number, qint64 docume
         return 1;
     }
     if (!data) {
-        err << place << ": замовлення № " << documentNumber << " немає" << Qt::endl;
+        err << FormatMessage(translated(document_messages::NoSuchOrder),
+                             {place, QString::number(documentNumber)})
+            << Qt::endl;
         return 1;
     }
-    out << kind->caption.toString() << ", замовлення № " << documentNumber << " → "
-        << QDir::toNativeSeparators(pdfFile) << Qt::endl;
+    out << FormatMessage(translated(document_messages::DocumentOfOrder),
+                         {translated(kind->caption), QString::number(documentNumber)})
+        << " → " << QDir::toNativeSeparators(pdfFile) << Qt::endl;
 
     DocumentContext context;
     context.company = ReadCompanyInformation(CompanyFilePath(programFolder));
@@ -94,7 +107,7 @@ int RunDocumentCommand(const ConnectionParams& target, int number, qint64 docume
         page.showDocument(FillDocument(*text, *data, context), context.templatesFolder);
     });
     if (!shown || !*shown) {
-        err << "Документ не вдалося показати для друку" << Qt::endl;
+        err << translated(document_messages::NotShownForPrinting) << Qt::endl;
         return 1;
     }
     const QString file = QFileInfo(pdfFile).absoluteFilePath();
@@ -104,7 +117,9 @@ int RunDocumentCommand(const ConnectionParams& target, int number, qint64 docume
                                           QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     });
     if (!written || !*written) {
-        err << QDir::toNativeSeparators(file) << ": PDF не записано" << Qt::endl;
+        err << FormatMessage(translated(document_messages::PdfNotWritten),
+                             {QDir::toNativeSeparators(file)})
+            << Qt::endl;
         return 1;
     }
     return 0;
