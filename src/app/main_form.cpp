@@ -349,6 +349,10 @@ void TMainForm::bindData(DeskData& data)
     connect(&data.orders, &OrdersModule::currentOrderChanged, this,
             &TMainForm::currentOrderChanged);
     m_listPage->bindData(data, m_questions);
+    // Ctrl+Delete in the order list names the order and deletes its cycles with it.
+    m_listPage->setDeleteCommand([this] {
+        RunReported(m_questions, failures::Command, [&] { m_commands->DeleteOrder(); });
+    });
     m_cardPage->bindData(data, m_questions);
     m_stockCommands = std::make_unique<StockCommands>(data, m_questions);
     connect(m_cardPage, &TOrderCardPage::returnPartRequested, this,

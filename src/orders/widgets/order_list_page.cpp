@@ -161,7 +161,7 @@ void TOrderListPage::bindData(OrdersDeskData& data, QuestionService& questions)
     new TitleSorting(m_orderGrid, m_orderModel, m_orderGrid);
     new MinuteRepaint(m_orderGrid);
     m_deadline->bindData(orders);
-    new GridHook(
+    m_gridHook = new GridHook(
         m_orderGrid, orders.list(), &questions,
         [] { return CurrentUser().HasRole(roles::Administrator); }, m_orderGrid);
 
@@ -278,6 +278,12 @@ void TOrderListPage::configureForUser()
     m_filter->setValues(values);
     m_search->clear();
     clearFilter();
+}
+
+void TOrderListPage::setDeleteCommand(std::function<void()> command)
+{
+    if (m_gridHook)
+        m_gridHook->setDeleteCommand(std::move(command));
 }
 
 bool TOrderListPage::applyFilter()
