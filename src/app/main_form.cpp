@@ -487,6 +487,8 @@ void TMainForm::CloseForLogout()
     // The drop-downs go too; a technician list that is waited for ends without a choice.
     m_listBox->close();
     m_cardPage->closeDropDowns();
+    // The next user starts from an empty filter panel, not the texts of this one.
+    m_listPage->clearForLogout();
     hide();
     SelectTab(ListTab);
     m_userName->clear();

@@ -831,7 +831,7 @@ bool OrderCommands::assignTechnician()
         return false;
     if (!IsMenuItemShown(OrderMenuCommand::AssignTechnician))
         return refuse(messages::NotEnoughRights, MessageKind::Warning);
-    Dataset& active = *m_data.users.activeWorkers();
+    Dataset& active = *m_data.users.activeTechnicians();
     if (active.isOpen())
         active.refresh();
     else

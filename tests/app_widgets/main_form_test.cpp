@@ -505,7 +505,9 @@ private Q_SLOTS:
         });
         assign->trigger();
 
-        QCOMPARE(logins, (QStringList{"admin", "tech", "senior"}));
+        // Only active users with the technician right: not the administrator, not the one
+        // who left.
+        QCOMPARE(logins, (QStringList{"tech", "senior"}));
         QVERIFY(!list->isVisible());
         const QPoint start =
             form->rowButton(TMainForm::StartButton)->placeholder()->mapToGlobal(QPoint(0, 0));
@@ -540,6 +542,22 @@ private Q_SLOTS:
                  QByteArray("0"));
         QCOMPARE(cycleMemoCount(QStringLiteral("третій")), 1);
         QCOMPARE(form->orderGrid()->model()->rowCount(), 1);
+    }
+
+    // The next user does not see what the previous one typed into the filter panel.
+    void logOutEmptiesTheFilterPanel()
+    {
+        OrderFilterPanel* filter = form->listPage()->filterPanel();
+        filter->clientBox()->setText(QStringLiteral("Іваненко"));
+        filter->modelBox()->setText(QStringLiteral("Samsung"));
+        filter->imeiBox()->setText(QStringLiteral("3567"));
+        QVERIFY(form->listPage()->applyFilter());
+        form->CloseForLogout();
+        logIn(Technician);
+        for (QLineEdit* box : {filter->clientBox(), filter->modelBox(), filter->imeiBox(),
+                               filter->contactsBox(), filter->groupBox(), filter->typeBox()})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->accessibleName()));
+        QCOMPARE(filter->values().client.text, QString());
     }
 
     // Closing the list without a choice, or logging out meanwhile, picks nobody.

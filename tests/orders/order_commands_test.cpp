@@ -299,6 +299,14 @@ TEST_F(OrderCommandsTest, AnAssignedTechnicianContinuesHisWorksRowOrStartsANewOn
     questions.yes(continueQ);
     ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::AssignTechnician));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobileworks")), 2);
+    // Only active users who hold the technician right are offered: not the administrator,
+    // the front desk or the guest, nor a technician who left.
+    sql("INSERT INTO workers (id, name, login, active, userrole) VALUES "
+        "(6, 'Звільнений', 'gone', 0, 2), (7, 'Універсал', 'both', 1, 3)");
+    questions.yes(byTechnicianQ);
+    questions.yes(continueQ);
+    ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::AssignTechnician));
+    EXPECT_EQ(window.offeredTechnicians, (QList<int>{3, 4, 7}));
     EXPECT_EQ(desk.orders.works()->value(QStringLiteral("id")).toInt(), 101);
 
     questions.yes(byTechnicianQ);

@@ -55,6 +55,9 @@ public:
     void showAllOrders();
     // After a login: the filter's user rows for the user, then the filter cleared.
     void configureForUser();
+    // At a log-out: the filter panel's texts and the search box are emptied, so that the
+    // next user starts from a clean panel.
+    void clearForLogout();
     // "Примінити фільтр" and "Відминити фільтр"; false when the filter was not applied
     // (the previous one stays).
     bool applyFilter();
