@@ -349,6 +349,10 @@ void TMainForm::bindData(DeskData& data)
     connect(&data.orders, &OrdersModule::currentOrderChanged, this,
             &TMainForm::currentOrderChanged);
     m_listPage->bindData(data, m_questions);
+    // Ctrl+Delete in the order list names the order and deletes its cycles with it.
+    m_listPage->setDeleteCommand([this] {
+        RunReported(m_questions, failures::Command, [&] { m_commands->DeleteOrder(); });
+    });
     m_cardPage->bindData(data, m_questions);
     m_stockCommands = std::make_unique<StockCommands>(data, m_questions);
     connect(m_cardPage, &TOrderCardPage::returnPartRequested, this,
@@ -483,6 +487,8 @@ void TMainForm::CloseForLogout()
     // The drop-downs go too; a technician list that is waited for ends without a choice.
     m_listBox->close();
     m_cardPage->closeDropDowns();
+    // The next user starts from an empty filter panel, not the texts of this one.
+    m_listPage->clearForLogout();
     hide();
     SelectTab(ListTab);
     m_userName->clear();

@@ -7,6 +7,7 @@
 #include "data/order_states.h"
 #include "data/transaction.h"
 #include "locale/locales.h"
+#include "locale/message_format.h"
 #include "ui/question_service.h"
 
 namespace mendora {
@@ -125,6 +126,25 @@ SaveClientResult SaveOrderClient(Dataset& order, int groupId, QuestionService& q
     }
     order.setValue(QStringLiteral("cardnumber"), card);
     return SaveClientResult::Saved;
+}
+
+SaveClientResult SaveCardClient(Dataset& order, QuestionService& questions)
+{
+    const int listed = order.isOpen() ? order.value(QStringLiteral("cardnumber")).toInt() : 0;
+    if (listed > 0) {
+        questions.ask(
+            FormatMessage(translated(clientmessages::OrderHasCard), {QString::number(listed)}),
+            MessageKind::Information, OkButton);
+        return SaveClientResult::Listed;
+    }
+    const int group = order.isOpen() ? order.value(QStringLiteral("clntstate")).toInt() : 0;
+    const SaveClientResult result = SaveOrderClient(order, group, questions);
+    if (result == SaveClientResult::Saved)
+        questions.ask(FormatMessage(translated(clientmessages::ClientSavedWithCard),
+                                    {order.text(QStringLiteral("client")).trimmed(),
+                                     order.text(QStringLiteral("cardnumber"))}),
+                      MessageKind::Information, OkButton);
+    return result;
 }
 
 QList<ClientOrder> ClientOrders(Connection& connection, const QString& name, int groupId)

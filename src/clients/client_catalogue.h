@@ -64,6 +64,7 @@ enum class SaveClientResult
     Saved,
     Refused,  // an empty name: the user was told
     Declined, // the name exists and the user chose not to add another
+    Listed,   // the order's client has a card already: the user was told its number
 };
 
 // Saves the client of the current order (its `client` and `contacts`, as edited) into the
@@ -74,6 +75,12 @@ enum class SaveClientResult
 // too, as a pending edit that is saved with the order. An order not posted yet is posted
 // first. Database errors are thrown, with nothing of the client written.
 SaveClientResult SaveOrderClient(Dataset& order, int groupId, QuestionService& questions);
+
+// The order card's "save the client" button: the client of the current order goes into
+// its own group (`clntstate`, none when never chosen) as SaveOrderClient does, and the user
+// is told the result: saved with card No. …, or already in the catalogue with its card
+// (Listed, nothing written).
+SaveClientResult SaveCardClient(Dataset& order, QuestionService& questions);
 
 // One order of a client, as the clients window lists it.
 struct ClientOrder

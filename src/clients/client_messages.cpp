@@ -8,10 +8,11 @@ const QList<QStringView>& ClientMessages()
 {
     using namespace clientmessages;
     static const QList<QStringView> all{
-        EmptyClientName, DuplicateClientName,  AddGroupQuestion,  NewGroupCaption,
-        NewGroupPrompt,  ChangeColourQuestion, AddClientQuestion, DeleteClientQuestion,
-        OrderGone,       OrderHasCard,         CardNumberBusy,    StateAccepted,
-        StateInRepair,   StateCompleted,       StateIssued,       StateOnCredit};
+        EmptyClientName, DuplicateClientName,  AddGroupQuestion,    NewGroupCaption,
+        NewGroupPrompt,  ChangeColourQuestion, AddClientQuestion,   DeleteClientQuestion,
+        OrderGone,       OrderHasCard,         ClientSavedWithCard, CardNumberBusy,
+        StateAccepted,   StateInRepair,        StateCompleted,      StateIssued,
+        StateOnCredit};
     return all;
 }
 

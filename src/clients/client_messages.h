@@ -24,6 +24,9 @@ inline constexpr QStringView OrderGone =
 // The order's client was saved with a card already (at this desk or another).
 inline constexpr QStringView OrderHasCard =
     u"Клієнта цього замовлення вже записано до довідника з карткою № %s";
+// The client's name, then the new card number.
+inline constexpr QStringView ClientSavedWithCard =
+    u"Клієнта \"%s\" збережено в каталозі клієнтів з карткою № %s";
 inline constexpr QStringView CardNumberBusy =
     u"Не вдалося отримати номер картки: інше робоче місце довго його займає. "
     u"Спробуйте ще раз.";

@@ -5,6 +5,7 @@
 #include "catalogues/imei_identification.h"
 #include "catalogues/imei_part_form.h"
 #include "catalogues/widgets/imei_check_mark.h"
+#include "clients/client_catalogue.h"
 #include "clients/client_group_cache.h"
 #include "clients/clients_module.h"
 #include "data/data_module.h"
@@ -27,6 +28,7 @@
 #include "ui/list_box_form.h"
 #include "ui/question_service.h"
 #include "ui/skin_palette.h"
+#include "users/role_masks.h"
 #include "users/session.h"
 #include "users/users_module.h"
 
@@ -88,6 +90,12 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
     m_groupButton = addPicker("ClientGroupButton", u"Скинути групу клієнта");
     m_clientBox = addBox("ClientBox", u"Клієнт", false);
     m_clientButton = addPicker("ClientButton", u"Вибрати клієнта");
+    m_saveClientButton = new QToolButton(this);
+    m_saveClientButton->setObjectName(QStringLiteral("SaveClientButton"));
+    m_saveClientButton->setText(QStringLiteral("+"));
+    m_saveClientButton->setFocusPolicy(Qt::TabFocus);
+    SetAccessibleCaption(m_saveClientButton, u"Зберегти клієнта в каталозі клієнтів");
+    m_saveClientButton->setEnabled(false);
     m_contactsBox = addBox("ContactsBox", u"Контакти", false);
     m_smsButton = addPicker("SmsButton", u"Надіслати SMS");
     // Enabled by the main window once the SMS sender is bound to it.
@@ -137,12 +145,12 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
 
     // Tab follows the rows; Enter follows the walk of enterOrder().
     const QList<QWidget*> tabOrder{
-        m_groupBox,  m_groupButton, m_clientBox,        m_clientButton, m_contactsBox,
-        m_smsButton, m_numberBox,   m_receivedBox,      m_repairedBox,  m_issuedBox,
-        m_modelBox,  m_addButton,   m_modelButton,      m_typeBox,      m_typeButton,
-        m_imeiBox,   m_imeiButton,  m_historyLine,      m_battery,      m_batterySerial,
-        m_backCover, m_memoryCard,  m_memoryCardSerial, m_charger,      m_chargerSerial,
-        m_userData};
+        m_groupBox,      m_groupButton, m_clientBox,  m_clientButton,     m_saveClientButton,
+        m_contactsBox,   m_smsButton,   m_numberBox,  m_receivedBox,      m_repairedBox,
+        m_issuedBox,     m_modelBox,    m_addButton,  m_modelButton,      m_typeBox,
+        m_typeButton,    m_imeiBox,     m_imeiButton, m_historyLine,      m_battery,
+        m_batterySerial, m_backCover,   m_memoryCard, m_memoryCardSerial, m_charger,
+        m_chargerSerial, m_userData};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -163,6 +171,7 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
         if (openClientPick)
             openClientPick(m_clientButton);
     });
+    connect(m_saveClientButton, &QToolButton::clicked, this, &TOrderCardTop::saveClient);
     connect(m_smsButton, &QToolButton::clicked, this, [this] {
         if (openSms)
             openSms(m_contactsBox->text());
@@ -557,6 +566,14 @@ void TOrderCardTop::addToCatalogue()
         MessageKind::Information, OkButton);
 }
 
+void TOrderCardTop::saveClient()
+{
+    // The button follows the user shown the card; the right is looked at again here.
+    if (!hasOrder() || !mayEditClients())
+        return;
+    RunReported(*m_questions, failures::Save, [&] { SaveCardClient(orders(), *m_questions); });
+}
+
 // "данні користувача" keeps its line in the notes of the current cycle.
 void TOrderCardTop::userDataClicked()
 {
@@ -599,7 +616,14 @@ void TOrderCardTop::showOrder()
     showClientGroupName(group > 0 ? ClientGroupName(m_data->clients.groupCache(), group, QString())
                                   : QString());
     hideAddButton();
+    m_saveClientButton->setEnabled(mayEditClients());
     refreshHistory();
+}
+
+bool TOrderCardTop::mayEditClients() const
+{
+    return m_data && m_data->session.isLoggedIn() &&
+           m_data->session.user().HasRole(roles::Administrator);
 }
 
 void TOrderCardTop::showClientGroupName(const QString& name)
@@ -687,7 +711,8 @@ void TOrderCardTop::layOut()
     };
     int x = Gap;
     x = button(m_groupButton, place(m_groupBox, x, FirstRow, 150), FirstRow) + Gap;
-    x = button(m_clientButton, place(m_clientBox, x, FirstRow, 220), FirstRow) + Gap;
+    x = button(m_clientButton, place(m_clientBox, x, FirstRow, 220 - ButtonWidth), FirstRow);
+    x = button(m_saveClientButton, x, FirstRow) + Gap;
     x = button(m_smsButton, place(m_contactsBox, x, FirstRow, 140), FirstRow) + Gap;
     x = place(m_numberBox, x, FirstRow, 72) + Gap;
     x = place(m_receivedBox, x, FirstRow, 84) + Gap;

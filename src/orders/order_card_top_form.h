@@ -109,6 +109,9 @@ public:
     QCheckBox* userDataBox() const { return m_userData; }
     QToolButton* groupButton() const { return m_groupButton; }
     QToolButton* clientButton() const { return m_clientButton; }
+    // Saves the order's client into the client catalogue with a new card (SaveCardClient);
+    // enabled for users who may edit the clients (administrators).
+    QToolButton* saveClientButton() const { return m_saveClientButton; }
     QToolButton* smsButton() const { return m_smsButton; }
     QToolButton* modelButton() const { return m_modelButton; }
     QToolButton* typeButton() const { return m_typeButton; }
@@ -137,6 +140,8 @@ private:
     void enterInImei();
     void updateAddButton();
     void addToCatalogue();
+    void saveClient();
+    bool mayEditClients() const;
     void userDataClicked();
     void showTypeList();
     void showReadOnlyFields();
@@ -176,6 +181,7 @@ private:
     QCheckBox* m_userData = nullptr;
     QToolButton* m_groupButton = nullptr;
     QToolButton* m_clientButton = nullptr;
+    QToolButton* m_saveClientButton = nullptr;
     QToolButton* m_smsButton = nullptr;
     QToolButton* m_modelButton = nullptr;
     QToolButton* m_typeButton = nullptr;

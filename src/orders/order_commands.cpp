@@ -27,6 +27,7 @@
 #include "users/session.h"
 #include "users/users_module.h"
 
+#include <algorithm>
 #include <QDate>
 #include <QLocale>
 #include <QScopeGuard>
@@ -297,13 +298,17 @@ void OrderCommands::rereadAfterFailure()
             dataset->cancel();
     }
     try {
-        for (Dataset* dataset :
-             {m_data.orders.list(), m_data.orders.cycles(), m_data.orders.works()}) {
-            if (dataset->isOpen())
-                dataset->refresh();
-        }
+        rereadShown();
     } catch (const DatabaseError&) {
         // The connection itself is lost; the failure is told below all the same.
+    }
+}
+
+void OrderCommands::rereadShown()
+{
+    for (Dataset* dataset : {m_data.orders.list(), m_data.orders.cycles(), m_data.orders.works()}) {
+        if (dataset->isOpen())
+            dataset->refresh();
     }
 }
 
@@ -574,12 +579,15 @@ bool OrderCommands::complete(bool ask)
         return moneyOf(cycles.value("costaproxim")) < costs.repair() &&
                !m_data.orders.cycleFlags()->Test(flag::NewCost);
     };
-    const bool overEstimate = overEstimateBy(ReadCycleCosts(m_data.orders));
+    const CycleCosts seenCosts = ReadCycleCosts(m_data.orders);
+    const bool overEstimate = overEstimateBy(seenCosts);
     bool goOn = true;
     if (overEstimate) {
-        const QString question = translated(messages::EstimateExceeded) + u'\n' +
-                                 translated(messages::ContinueCompleting);
-        const MessageResult answer = askUser(question, MessageKind::Error, YesNoButtons);
+        const QString question = FormatMessage(translated(messages::EstimateExceeded),
+                                               {mendora::moneyText(seenCosts.repair()),
+                                                moneyText(cycles.value("costaproxim"))}) +
+                                 u'\n' + translated(messages::ContinueCompleting);
+        const MessageResult answer = askUser(question, MessageKind::Confirmation, YesNoButtons);
         if (answer == MessageResult::Cancel)
             return false;
         goOn = answer == MessageResult::Yes;
@@ -665,8 +673,12 @@ bool OrderCommands::issueOnCredit(bool ask)
     if (ask && !confirm(translated(messages::CreditQuestion)))
         return false;
     postOwnDatasets();
-    if (seen.state != Completed)
-        return refuse(messages::CannotIssueOnCredit, MessageKind::Warning);
+    if (seen.state != Completed) {
+        m_questions.ask(FormatMessage(translated(messages::CannotIssueOnCredit),
+                                      {ClientOrderStateText(seen.state)}),
+                        MessageKind::Warning, OkButton);
+        return false;
+    }
     Dataset& orders = *m_data.orders.list();
     Dataset& cycles = *m_data.orders.cycles();
     const bool done = writeLocked(seen, OrderAction::Credit, [&](const LockedOrder&) {
@@ -819,7 +831,7 @@ bool OrderCommands::assignTechnician()
         return false;
     if (!IsMenuItemShown(OrderMenuCommand::AssignTechnician))
         return refuse(messages::NotEnoughRights, MessageKind::Warning);
-    Dataset& active = *m_data.users.activeWorkers();
+    Dataset& active = *m_data.users.activeTechnicians();
     if (active.isOpen())
         active.refresh();
     else
@@ -901,6 +913,78 @@ bool OrderCommands::notifyClient(OrderMenuCommand kind)
         orders.post();
     });
     closeCyclesUnless(wasOpen);
+    return done;
+}
+
+// Delete ---------------------------------------------------------------------------------
+
+int OrderCommands::fittedPartCount(qint64 order, bool locking)
+{
+    QString query = QStringLiteral("select p.count\nfrom mobilespareparts p\n"
+                                   "join mobilefaults f on f.id = p.idmobilefaults\n"
+                                   "where f.idmobilerepair = :order");
+    if (locking)
+        query += QStringLiteral("\nfor update");
+    int pieces = 0;
+    // A row without a count is still a part taken from stock.
+    for (const auto& row :
+         m_data.dm.connection().queryRows(query, {{QStringLiteral("order"), order}}))
+        pieces += std::max(1, row.value(0).toInt());
+    return pieces;
+}
+
+bool OrderCommands::DeleteOrder()
+{
+    m_data.dm.EnsureConnected();
+    if (!hasOrders())
+        return false;
+    if (!holdsAnyOf({roles::Administrator}))
+        return refuse(messages::NoAccessRights, MessageKind::Warning);
+    postOwnDatasets();
+    const SeenOrder seen = seenOrder();
+    const Dataset& orders = *m_data.orders.list();
+    const QString number = orders.text(QStringLiteral("docnum"));
+    QStringList named;
+    for (const char* field : {"client", "devicename"}) {
+        const QString text = orders.text(QString::fromLatin1(field)).trimmed();
+        if (!text.isEmpty())
+            named << text;
+    }
+    if (const int parts = fittedPartCount(seen.id, false)) {
+        m_questions.ask(FormatMessage(translated(messages::CannotDeleteWithParts),
+                                      {number, QString::number(parts)}),
+                        MessageKind::Warning, OkButton);
+        return false;
+    }
+    if (!confirm(FormatMessage(translated(messages::DeleteOrderQuestion),
+                               {number, named.join(QStringLiteral(", "))})))
+        return false;
+
+    Connection& connection = m_data.dm.connection();
+    const SqlParams order{{QStringLiteral("order"), seen.id}};
+    const bool done = writeLocked(seen, 0, [&](const LockedOrder& locked) {
+        // Every cycle, then its works and parts, in the program's lock order.
+        connection.queryRows(QStringLiteral("select id\nfrom mobilefaults\n"
+                                            "where idmobilerepair = :order\nfor update"),
+                             order);
+        connection.queryRows(QStringLiteral("select w.id\nfrom mobileworks w\n"
+                                            "join mobilefaults f on f.id = w.idmobilefaults\n"
+                                            "where f.idmobilerepair = :order\nfor update"),
+                             order);
+        // A part fitted by another desk since the question: the order is no longer the
+        // one the user agreed to delete.
+        if (fittedPartCount(seen.id, true))
+            throw OrderChanged{locked.state};
+        connection.execute(QStringLiteral("delete w\nfrom mobileworks w\n"
+                                          "join mobilefaults f on f.id = w.idmobilefaults\n"
+                                          "where f.idmobilerepair = :order"),
+                           order);
+        connection.execute(
+            QStringLiteral("delete from mobilefaults\nwhere idmobilerepair = :order"), order);
+        connection.execute(QStringLiteral("delete from maindatabase\nwhere id = :order"), order);
+    });
+    if (done)
+        rereadShown();
     return done;
 }
 

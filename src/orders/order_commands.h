@@ -101,6 +101,10 @@ public:
     bool RunMenuCommand(OrderMenuCommand command);
     // Whether a menu item is offered to the user for the current order.
     bool IsMenuItemShown(OrderMenuCommand command) const;
+    // Deletes the current order (Ctrl+Delete in the list, administrators only) after a
+    // question that names it, with its repair cycles and their works, in one transaction.
+    // An order with parts fitted from stock is refused: they go back to stock first.
+    bool DeleteOrder();
 
 private:
     bool accept(bool ask);
@@ -164,6 +168,10 @@ private:
     // the user. Returns whether it was committed.
     bool writeAll(const std::function<void()>& writes, bool takesDocumentNumber = false);
     void rereadAfterFailure();
+    // Reads again the order list and its open cycles and works.
+    void rereadShown();
+    // How many pieces of parts are fitted to the order's cycles.
+    int fittedPartCount(qint64 order, bool locking);
     void tellFailure(const QString& reason);
 
     OrdersDeskData& m_data;

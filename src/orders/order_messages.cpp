@@ -27,7 +27,8 @@ const QList<QStringView>& OrderCommandMessages()
                                         ClientNotifiedNote,     ClientNoAnswerNote,
                                         CommandRolledBack,      ChangedElsewhere,
                                         DocumentNumberBusy,     NotAnAmount,
-                                        DeadlineInPast};
+                                        DeadlineInPast,         DeleteOrderQuestion,
+                                        CannotDeleteWithParts};
     return all;
 }
 

@@ -26,13 +26,17 @@ inline constexpr QStringView AgreeNewCostQuestion =
 inline constexpr QStringView ContinueStartedRepair = u"Продовжити вже початий ремонт?";
 inline constexpr QStringView CompleteQuestion = u"Завершити ремонт?";
 inline constexpr QStringView CannotComplete = u"Неможливо завершити ремонт";
+// The repair cost, then the estimate.
 inline constexpr QStringView EstimateExceeded =
-    u"Орієнтовна вартість ремонту перевищує вартість ремонту. ";
+    u"Вартість ремонту %s перевищує орієнтовну вартість %s.";
 inline constexpr QStringView ContinueCompleting = u"Продовжити завершення ремонту?";
 inline constexpr QStringView IssueQuestion = u"Видати телефон?";
 inline constexpr QStringView CannotIssue = u"Неможливо видати телефон";
 inline constexpr QStringView CreditQuestion = u"Видати телефон в борг?";
-inline constexpr QStringView CannotIssueOnCredit = u"Неможливо видати телефон в борг";
+// The order's state.
+inline constexpr QStringView CannotIssueOnCredit =
+    u"Неможливо видати телефон в борг: в борг видається лише телефон із завершеним ремонтом, "
+    u"а це замовлення у стані \"%s\"";
 inline constexpr QStringView ReturnQuestion = u"Повернути телефон по гарантії?";
 inline constexpr QStringView CannotReturn = u"Неможливо повернути телефон";
 inline constexpr QStringView NewCostAgreedNote = u"- вартість ремонту %s узгоджена";
@@ -60,6 +64,13 @@ inline constexpr QStringView CommandRolledBack = u"Команду не вико�
 // Another desk moved the order first; the place takes the state found.
 inline constexpr QStringView ChangedElsewhere =
     u"Замовлення вже змінено на іншому робочому місці: %s";
+// The document number, then the client and the model.
+inline constexpr QStringView DeleteOrderQuestion =
+    u"Видалити замовлення № %s (%s) разом з усіма його циклами ремонту та роботами?";
+// The document number, then how many parts.
+inline constexpr QStringView CannotDeleteWithParts =
+    u"Неможливо видалити замовлення № %s: у ньому встановлено запчастини зі складу (%s шт.). "
+    u"Спочатку поверніть їх на склад.";
 inline constexpr QStringView DocumentNumberBusy =
     u"Не вдалося отримати номер документа: інше робоче місце довго його займає. "
     u"Спробуйте ще раз.";

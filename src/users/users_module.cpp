@@ -10,8 +10,16 @@ namespace mendora {
 UsersModule::UsersModule(TDM& dm)
     : FeatureModule(dm),
       m_workers(dm.makeTable(QStringLiteral("Table240"), QStringLiteral("workers"))),
-      m_activeWorkers(dm.makeTable(QStringLiteral("Table241"), QStringLiteral("workers")))
+      m_activeWorkers(dm.makeTable(QStringLiteral("Table241"), QStringLiteral("workers"))),
+      m_activeTechnicians(
+          dm.make(QStringLiteral("ActiveTechnicians"),
+                  QStringLiteral("select *\nfrom workers\n"
+                                 "where ifnull( active, 0 ) <> 0 and "
+                                 "( ifnull( userrole, 0 ) & :workshop ) = :workshop\n"
+                                 "order by id"),
+                  nullptr, true))
 {
+    m_activeTechnicians->setParameter(QStringLiteral("workshop"), roles::Workshop);
     m_workers->setSort(QStringLiteral("Id"));
     m_activeWorkers->setFilter(QStringLiteral("Active = 'True'"));
 

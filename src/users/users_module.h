@@ -20,6 +20,9 @@ public:
 
     Dataset* workers() const { return m_workers; }             // all users (Table240)
     Dataset* activeWorkers() const { return m_activeWorkers; } // active users (Table241)
+    // The active users who hold the technician right (roles::Workshop), by id: the list a
+    // technician is picked from (assigning a repair, the order filter's technician row).
+    Dataset* activeTechnicians() const { return m_activeTechnicians; }
 
     // The initial administrator password, a setting of the installation (empty by default).
     std::function<QString()> initialAdministratorPassword;
@@ -36,6 +39,7 @@ private:
 
     Dataset* const m_workers;
     Dataset* const m_activeWorkers;
+    Dataset* const m_activeTechnicians;
 };
 
 } // namespace mendora

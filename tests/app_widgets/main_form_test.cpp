@@ -5,6 +5,9 @@
 #include "data/widgets/db_memo.h"
 #include "locale/locales.h"
 #include "locale/program_messages.h"
+#include "orders/order_list_filter.h"
+#include "orders/widgets/order_filter_panel.h"
+#include "orders/widgets/order_list_page.h"
 #include "settings/application_settings.h"
 #include "support/test_server.h"
 #include "ui/custom_tab_control.h"
@@ -502,7 +505,9 @@ private Q_SLOTS:
         });
         assign->trigger();
 
-        QCOMPARE(logins, (QStringList{"admin", "tech", "senior"}));
+        // Only active users with the technician right: not the administrator, not the one
+        // who left.
+        QCOMPARE(logins, (QStringList{"tech", "senior"}));
         QVERIFY(!list->isVisible());
         const QPoint start =
             form->rowButton(TMainForm::StartButton)->placeholder()->mapToGlobal(QPoint(0, 0));
@@ -515,6 +520,44 @@ private Q_SLOTS:
         QCOMPARE(db->connection().queryValue("SELECT idjobber FROM mobileworks "
                                              "WHERE idmobilefaults = 11"),
                  QByteArray("3"));
+    }
+
+    // Ctrl+Delete in the order grid names the order and takes its cycles with it.
+    void ctrlDeleteInTheOrderListNamesTheOrderAndDeletesItsCycles()
+    {
+        QVERIFY(desk->orders.list()->locate(QStringLiteral("id"), 1));
+        questions->answer(MessageResult::No);
+        QTest::keyClick(form->orderGrid(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(questions->asked().size(), 1);
+        QCOMPARE(questions->asked().at(0).text,
+                 QStringLiteral("Видалити замовлення № 101 (Іваненко Петро, Samsung A52) разом "
+                                "з усіма його циклами ремонту та роботами?"));
+        QCOMPARE(cycleMemoCount(QStringLiteral("перший")), 1);
+
+        questions->answer(MessageResult::Yes);
+        QTest::keyClick(form->orderGrid(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(db->connection().queryValue("SELECT COUNT(*) FROM maindatabase"), QByteArray("1"));
+        QCOMPARE(db->connection().queryValue("SELECT COUNT(*) FROM mobilefaults WHERE "
+                                             "idmobilerepair = 1"),
+                 QByteArray("0"));
+        QCOMPARE(cycleMemoCount(QStringLiteral("третій")), 1);
+        QCOMPARE(form->orderGrid()->model()->rowCount(), 1);
+    }
+
+    // The next user does not see what the previous one typed into the filter panel.
+    void logOutEmptiesTheFilterPanel()
+    {
+        OrderFilterPanel* filter = form->listPage()->filterPanel();
+        filter->clientBox()->setText(QStringLiteral("Іваненко"));
+        filter->modelBox()->setText(QStringLiteral("Samsung"));
+        filter->imeiBox()->setText(QStringLiteral("3567"));
+        QVERIFY(form->listPage()->applyFilter());
+        form->CloseForLogout();
+        logIn(Technician);
+        for (QLineEdit* box : {filter->clientBox(), filter->modelBox(), filter->imeiBox(),
+                               filter->contactsBox(), filter->groupBox(), filter->typeBox()})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->accessibleName()));
+        QCOMPARE(filter->values().client.text, QString());
     }
 
     // Closing the list without a choice, or logging out meanwhile, picks nobody.

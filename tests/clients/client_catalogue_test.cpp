@@ -320,3 +320,33 @@ TEST_F(ClientCatalogueTest, theOrdersOfAClient)
 }
 
 } // namespace
+
+// The order card's button: the client goes into the order's own group and the user is told
+// the new card; pressed again, it tells the card the client has and writes nothing.
+TEST_F(ClientCatalogueTest, theCardsButtonSavesTheClientIntoItsGroupAndTellsTheCard)
+{
+    addClient(QStringLiteral("Перший"), 5);
+    addOrder(1, QStringLiteral("Коваль Олена"), QStringLiteral("0501112233"));
+    orders().setValue(QStringLiteral("clntstate"), 2);
+    orders().post();
+    questions.expect(QStringLiteral("Клієнта \"Коваль Олена\" збережено в каталозі клієнтів з "
+                                    "карткою № 6"),
+                     MessageKind::Information, OkButton, MessageResult::Ok);
+    EXPECT_EQ(SaveCardClient(orders(), questions), SaveClientResult::Saved);
+    EXPECT_EQ(number(QStringLiteral("SELECT parentid FROM clientsnames WHERE cardnumber = 6")), 2);
+    orders().post();
+    EXPECT_EQ(number(QStringLiteral("SELECT cardnumber FROM maindatabase WHERE id = 1")), 6);
+
+    questions.expect(
+        QStringLiteral("Клієнта цього замовлення вже записано до довідника з карткою № 6"),
+        MessageKind::Information, OkButton, MessageResult::Ok);
+    EXPECT_EQ(SaveCardClient(orders(), questions), SaveClientResult::Listed);
+    EXPECT_EQ(clientCount(), 2);
+
+    // An order without a client's name saves nothing and says why.
+    addOrder(2, QString());
+    questions.warning(emptyName());
+    EXPECT_EQ(SaveCardClient(orders(), questions), SaveClientResult::Refused);
+    EXPECT_EQ(clientCount(), 2);
+    EXPECT_TRUE(questions.finished());
+}

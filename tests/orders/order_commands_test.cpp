@@ -1,6 +1,8 @@
 #include "data/money.h"
 #include "orders/order_test_support.h"
 
+#include <QLocale>
+
 using namespace mendora;
 using namespace mendora::test;
 
@@ -14,9 +16,20 @@ const QString ReturnQ = QStringLiteral("Повернути телефон по �
 const QString AcceptQ = QStringLiteral("Прийняти новий телефон?");
 const QString AlreadyCompletedQ = QStringLiteral("Ремонт вже завершений. Продовжити ремонт?");
 const QString NoRights = QStringLiteral("Недостатньо прав доступу для виконання цієї операції");
-const QString OverEstimateQ =
-    QStringLiteral("Орієнтовна вартість ремонту перевищує вартість ремонту. \n"
-                   "Продовжити завершення ремонту?");
+
+// An amount as the questions show it, with the user's decimal separator.
+QString shownMoney(const char* amount)
+{
+    return QString::fromLatin1(amount).replace(u'.', QLocale().decimalPoint());
+}
+
+// The repair cost stands first, above the estimate it exceeds.
+QString overEstimateQuestion(const char* repair, const char* estimate)
+{
+    return QStringLiteral("Вартість ремонту %1 перевищує орієнтовну вартість %2.\n"
+                          "Продовжити завершення ремонту?")
+        .arg(shownMoney(repair), shownMoney(estimate));
+}
 
 // One command from one state, started by its button. `questions` are answered Yes in
 // turn; a refusal is the last message, answered OK.
@@ -37,7 +50,12 @@ TEST_F(OrderCommandsTest, EveryCommandFromEveryStateMovesTheOrderAndItsLatestCyc
     const QString cannotRepair = QStringLiteral("Неможливо ремонтувати: телефон виданний");
     const QString cannotComplete = QStringLiteral("Неможливо завершити ремонт");
     const QString cannotIssue = QStringLiteral("Неможливо видати телефон");
-    const QString cannotCredit = QStringLiteral("Неможливо видати телефон в борг");
+    // The refusal says why: only a completed repair goes on credit.
+    const auto cannotCredit = [](const char* state) {
+        return QStringLiteral("Неможливо видати телефон в борг: в борг видається лише телефон із "
+                              "завершеним ремонтом, а це замовлення у стані \"%1\"")
+            .arg(QString::fromUtf8(state));
+    };
     const QString cannotReturn = QStringLiteral("Неможливо повернути телефон");
     const auto W = MessageKind::Warning;
     const auto E = MessageKind::Error;
@@ -53,11 +71,11 @@ TEST_F(OrderCommandsTest, EveryCommandFromEveryStateMovesTheOrderAndItsLatestCyc
         {3, 4, {CompleteQ}, 0, cannotComplete, W},
         {3, 5, {CompleteQ}, 0, cannotComplete, W},
         {3, 7, {CompleteQ}, 0, cannotComplete, W},
-        {4, 1, {CreditQ}, 0, cannotCredit, W},
-        {4, 2, {CreditQ}, 0, cannotCredit, W},
+        {4, 1, {CreditQ}, 0, cannotCredit("Прийнятий"), W},
+        {4, 2, {CreditQ}, 0, cannotCredit("В ремонті"), W},
         {4, 4, {CreditQ}, 7, {}, W},
-        {4, 5, {CreditQ}, 0, cannotCredit, W},
-        {4, 7, {CreditQ}, 0, cannotCredit, W},
+        {4, 5, {CreditQ}, 0, cannotCredit("Виданий"), W},
+        {4, 7, {CreditQ}, 0, cannotCredit("Виданий в борг"), W},
         {5, 1, {IssueQ}, 0, cannotIssue, W},
         {5, 2, {IssueQ}, 0, cannotIssue, W},
         {5, 4, {IssueQ}, 5, {}, W},
@@ -281,6 +299,14 @@ TEST_F(OrderCommandsTest, AnAssignedTechnicianContinuesHisWorksRowOrStartsANewOn
     questions.yes(continueQ);
     ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::AssignTechnician));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobileworks")), 2);
+    // Only active users who hold the technician right are offered: not the administrator,
+    // the front desk or the guest, nor a technician who left.
+    sql("INSERT INTO workers (id, name, login, active, userrole) VALUES "
+        "(6, 'Звільнений', 'gone', 0, 2), (7, 'Універсал', 'both', 1, 3)");
+    questions.yes(byTechnicianQ);
+    questions.yes(continueQ);
+    ASSERT_TRUE(commands.RunMenuCommand(OrderMenuCommand::AssignTechnician));
+    EXPECT_EQ(window.offeredTechnicians, (QList<int>{3, 4, 7}));
     EXPECT_EQ(desk.orders.works()->value(QStringLiteral("id")).toInt(), 101);
 
     questions.yes(byTechnicianQ);
@@ -313,8 +339,10 @@ TEST_F(OrderCommandsTest, CompleteAsksWhenTheEstimateIsExceededUnlessANewCostIsP
     sql("INSERT INTO mobilespareparts (idmobilefaults, idsparepartname, idjobber, count, cost, "
         "costtotal) VALUES (10, 1, 1, 1, 30, 30)");
 
+    // A question, not an error, that puts the repair cost above the estimate.
+    const QString overEstimateQ = overEstimateQuestion("110.00", "100.00");
     questions.yes(CompleteQ);
-    questions.expect(OverEstimateQ, MessageKind::Error, YesNoButtons, MessageResult::No);
+    questions.expect(overEstimateQ, MessageKind::Confirmation, YesNoButtons, MessageResult::No);
     EXPECT_FALSE(commands.RunButton(3));
     EXPECT_EQ(orderState(1), 2);
     EXPECT_EQ(cycleState(1), 2);
@@ -323,7 +351,7 @@ TEST_F(OrderCommandsTest, CompleteAsksWhenTheEstimateIsExceededUnlessANewCostIsP
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobileworks")), 1);
 
     questions.yes(CompleteQ);
-    questions.expect(OverEstimateQ, MessageKind::Error, YesNoButtons, MessageResult::Yes);
+    questions.expect(overEstimateQ, MessageKind::Confirmation, YesNoButtons, MessageResult::Yes);
     ASSERT_TRUE(commands.RunButton(3));
     EXPECT_EQ(orderState(1), 4);
     EXPECT_EQ(cycleState(1), 4);
@@ -445,7 +473,8 @@ TEST_F(OrderCommandsTest, ALogOutDuringAQuestionWritesNothingOfTheCommand)
         {"over-estimate question of complete",
          [&] {
              questions.yes(CompleteQ);
-             questions.expect(OverEstimateQ, MessageKind::Error, YesNoButtons, MessageResult::Yes);
+             questions.expect(overEstimateQuestion("80.00", "10.00"), MessageKind::Confirmation,
+                              YesNoButtons, MessageResult::Yes);
              logOutWhileAsked();
          },
          3},
@@ -531,4 +560,80 @@ TEST_F(OrderCommandsTest, AnotherWindowsUnsavedRowDoesNotBlockTheCommands)
     EXPECT_EQ(value(QStringLiteral("SELECT CONCAT(idjobber, jobbername) FROM mobileworks")),
               QStringLiteral("1Адмін"));
     workers.cancel();
+}
+
+// Ctrl+Delete in the order list: the question names the order; Yes takes the order with
+// every cycle and their works in one transaction; other orders keep theirs.
+TEST_F(OrderCommandsTest, DeletingAnOrderNamesItAndTakesItsCyclesAndWorksWithIt)
+{
+    addOrder(2, 5);
+    sql("INSERT INTO mobileworks (idmobilefaults, idjobber, works, costworks) VALUES "
+        "(20, 3, 'екран', 100)");
+    addOrder(1, 2);
+    sql("INSERT INTO mobilefaults (id, idmobilerepair, statemain) VALUES (11, 1, 2)");
+    sql("INSERT INTO mobileworks (idmobilefaults, idjobber, works, costworks) VALUES "
+        "(10, 3, 'плата', 80), (11, 3, 'шлейф', 40)");
+    showOrder(1);
+    const QString deleteQ = QStringLiteral("Видалити замовлення № 1 (Клієнт 1, Nokia 3310) разом "
+                                           "з усіма його циклами ремонту та роботами?");
+    const QString before = snapshot();
+
+    // Only an administrator deletes; No keeps everything.
+    logIn(FrontDesk);
+    questions.warning(QStringLiteral("У вас немає прав доступу для виконання цієї операції"));
+    EXPECT_FALSE(commands.DeleteOrder());
+    logIn(Administrator);
+    questions.no(deleteQ);
+    EXPECT_FALSE(commands.DeleteOrder());
+    EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+
+    questions.yes(deleteQ);
+    ASSERT_TRUE(commands.DeleteOrder());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM maindatabase WHERE id = 1")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobilefaults WHERE idmobilerepair = 1")),
+              0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobileworks WHERE idmobilefaults IN "
+                                    "(10, 11)")),
+              0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobilefaults WHERE idmobilerepair = 2")),
+              1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobileworks WHERE idmobilefaults = 20")),
+              1);
+    // The list no longer shows it.
+    EXPECT_EQ(desk.orders.list()->recordCount(), 1);
+    EXPECT_FALSE(desk.orders.list()->locate(QStringLiteral("id"), 1));
+}
+
+// Parts fitted from stock would be lost with the order: the delete is refused with the
+// reason, before the question, and also when a part is fitted while the question is open.
+TEST_F(OrderCommandsTest, AnOrderWithPartsFromStockIsNotDeleted)
+{
+    addOrder(1, 2);
+    sql("INSERT INTO mobileworks (idmobilefaults, idjobber, works, costworks) VALUES "
+        "(10, 3, 'плата', 80)");
+    sql("INSERT INTO mobilespareparts (idmobilefaults, idsparepartname, idjobber, count, cost, "
+        "costtotal) VALUES (10, 1, 1, 2, 30, 60), (10, 2, 1, 1, 30, 30)");
+    showOrder(1);
+    const QString before = snapshot();
+    questions.warning(QStringLiteral("Неможливо видалити замовлення № 1: у ньому встановлено "
+                                     "запчастини зі складу (3 шт.). Спочатку поверніть їх на "
+                                     "склад."));
+    EXPECT_FALSE(commands.DeleteOrder());
+    EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobilespareparts")), 2);
+
+    addOrder(2, 2);
+    const QString beforeRace = snapshot();
+    questions.yes(QStringLiteral("Видалити замовлення № 2 (Клієнт 2, Nokia 3310) разом з усіма "
+                                 "його циклами ремонту та роботами?"));
+    questions.whileAsked([this] {
+        sql("INSERT INTO mobilespareparts (idmobilefaults, idsparepartname, idjobber, count, "
+            "cost, costtotal) VALUES (20, 1, 1, 1, 30, 30)");
+    });
+    questions.warning(QStringLiteral("Замовлення вже змінено на іншому робочому місці: В ремонті"));
+    EXPECT_FALSE(commands.DeleteOrder());
+    EXPECT_EQ(snapshot().toStdString(), beforeRace.toStdString());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM mobilespareparts WHERE "
+                                    "idmobilefaults = 20")),
+              1);
 }

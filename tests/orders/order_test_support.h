@@ -35,6 +35,10 @@ public:
     }
     bool pickTechnician(Dataset& activeUsers) override
     {
+        offeredTechnicians.clear();
+        const int id = activeUsers.fieldIndex(QStringLiteral("id"));
+        for (int row = 0; row < activeUsers.recordCount(); ++row)
+            offeredTechnicians << activeUsers.valueAt(row, id).toInt();
         return technicianToPick && activeUsers.locate(QStringLiteral("id"), technicianToPick);
     }
 
@@ -43,6 +47,8 @@ public:
     QString groupName;
     std::optional<QString> textAnswer;
     int technicianToPick = 0;
+    // The ids of the users the technician list offered, in order.
+    QList<int> offeredTechnicians;
 };
 
 // Users of the tests by their role.

@@ -335,6 +335,48 @@ private Q_SLOTS:
         QCOMPARE(top->typeBox()->text(), chosen);
     }
 
+    // The button beside the client box saves the order's client into the catalogue and says
+    // with which card; pressed again it says the client is there already. Only users who
+    // may edit the clients get it.
+    void theSaveClientButtonPutsTheClientIntoTheCatalogue()
+    {
+        openCard(2);
+        QToolButton* save = top->saveClientButton();
+        QVERIFY(save->isVisible());
+        QVERIFY(save->isEnabled());
+        QVERIFY(!save->accessibleName().isEmpty());
+        QVERIFY(save->geometry().left() >= top->clientBox()->geometry().right());
+        QVERIFY(save->geometry().right() < top->contactsBox()->geometry().left());
+
+        questions->answer(MessageResult::Ok);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(questions->asked().size(), 1);
+        QCOMPARE(questions->asked().at(0).text,
+                 QStringLiteral("Клієнта \"Коваль Олена\" збережено в каталозі клієнтів з "
+                                "карткою № 1"));
+        QCOMPARE(questions->asked().at(0).kind, MessageKind::Information);
+        QCOMPARE(stored("SELECT CONCAT(name, '|', contacts, '|', cardnumber) FROM clientsnames "
+                        "WHERE name = 'Коваль Олена'"),
+                 QByteArray("Коваль Олена|050 000 00 00|1"));
+        QCOMPARE(stored("SELECT cardnumber FROM maindatabase WHERE id = 2"), QByteArray("1"));
+
+        questions->answer(MessageResult::Ok);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(questions->asked().at(1).text,
+                 QStringLiteral("Клієнта цього замовлення вже записано до довідника з карткою "
+                                "№ 1"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM clientsnames"), QByteArray("2"));
+
+        // A technician may not edit the clients.
+        form->SelectTab(TMainForm::ListTab);
+        form->CloseForLogout();
+        CurrentUser().LoadFromRow({"3", "tech", "Майстер", "0", "2"});
+        form->ConfigureAfterLogin();
+        form->show();
+        openCard(1);
+        QVERIFY(!save->isEnabled());
+    }
+
     // The client's button (and PageDown in the client box) opens the clients window for a
     // client, the group's button only for the "Клієнт" row; both write the order's client
     // and group, and the card shows the client's stored contacts or the order's own again.

@@ -1,5 +1,6 @@
 #include "app/desk_data.h"
 #include "app/main_form.h"
+#include "catalogues/jobbers_form.h"
 #include "catalogues/phones_form.h"
 #include "clients/clients_form.h"
 #include "data/dataset.h"
@@ -284,6 +285,32 @@ private Q_SLOTS:
         logIn(Administrator);
         QVERIFY(!technician->isChecked());
         QCOMPARE(grid()->rowCount(), 3);
+    }
+
+    // The technician row offers the active users who hold the technician right; "Прийняв"
+    // every active user.
+    void theTechnicianRowOffersOnlyTechnicians()
+    {
+        db->connection().execute("INSERT INTO workers (id, name, login, active, userrole) VALUES "
+                                 "(5, 'Приймальник', 'desk', 1, 1), "
+                                 "(6, 'Звільнений', 'gone', 0, 2)");
+        const auto offered = [this](const char* picker) {
+            page->filterPanel()->findChild<QToolButton*>(QString::fromLatin1(picker))->click();
+            auto* list = form->findChild<TJobbersForm*>();
+            QStringList names;
+            if (!list)
+                return names;
+            QAbstractItemModel* model = list->list()->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                names << model->index(row, 0).data().toString();
+            list->close();
+            names.sort();
+            return names;
+        };
+        QCOMPARE(offered("TechnicianBoxPick"), QStringList{QStringLiteral("Майстер")});
+        QCOMPARE(offered("AcceptedByBoxPick"),
+                 (QStringList{QStringLiteral("Адмін"), QStringLiteral("Майстер"),
+                              QStringLiteral("Приймальник")}));
     }
 
     void thePickersOpenTheClientsWindowAndTheDevicePicker()

@@ -43,6 +43,10 @@ void GridHook::deleteRow()
                          OkButton);
         return;
     }
+    if (m_deleteCommand) {
+        m_deleteCommand();
+        return;
+    }
     if (m_questions->ask(Locales().TranslateMessage(messages::DeleteRecordQuestion),
                          MessageKind::Confirmation, OkCancelButtons) != MessageResult::Ok)
         return;

@@ -23,6 +23,10 @@ public:
     GridHook(QAbstractItemView* grid, Dataset* dataset, QuestionService* questions,
              std::function<bool()> isAdministrator, QObject* parent = nullptr);
 
+    // What Ctrl+Delete runs in place of the confirmation and the removal of the row (after
+    // the administrator check): a command that names the row and deletes what hangs on it.
+    void setDeleteCommand(std::function<void()> command) { m_deleteCommand = std::move(command); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -34,6 +38,7 @@ private:
     QPointer<Dataset> m_dataset;
     QuestionService* m_questions;
     std::function<bool()> m_isAdministrator;
+    std::function<void()> m_deleteCommand;
 };
 
 } // namespace mendora

@@ -47,6 +47,8 @@ public:
     QLineEdit* contactsBox() const { return m_contacts; }
     QLineEdit* groupBox() const { return m_group; }
     QLineEdit* typeBox() const { return m_type; }
+    QLineEdit* acceptedByBox() const { return m_acceptedBy; }
+    QLineEdit* technicianBox() const { return m_technician; }
     QCheckBox* check(const QString& name) const;
 
     void registerTexts(TextRegistration& texts);

@@ -161,7 +161,7 @@ void TOrderListPage::bindData(OrdersDeskData& data, QuestionService& questions)
     new TitleSorting(m_orderGrid, m_orderModel, m_orderGrid);
     new MinuteRepaint(m_orderGrid);
     m_deadline->bindData(orders);
-    new GridHook(
+    m_gridHook = new GridHook(
         m_orderGrid, orders.list(), &questions,
         [] { return CurrentUser().HasRole(roles::Administrator); }, m_orderGrid);
 
@@ -215,11 +215,18 @@ void TOrderListPage::bindFilterPanel(OrdersDeskData& data)
         m_calendar->ShowCalendar();
     };
     m_filter->pickUser = [this, &data](QLineEdit* box, QToolButton* button) {
-        if (!m_users) {
+        if (!m_users)
             m_users = new TJobbersForm(window());
-            m_users->setDataSource(data.users.activeWorkers());
-        }
-        RunReported(*m_questions, failures::Read, [&] { data.users.activeWorkers()->open(); });
+        // The technician row offers only technicians; "Прийняв" every active user.
+        Dataset* users = box == m_filter->technicianBox() ? data.users.activeTechnicians()
+                                                          : data.users.activeWorkers();
+        m_users->setDataSource(users);
+        RunReported(*m_questions, failures::Read, [&] {
+            if (users->isOpen())
+                users->refresh();
+            else
+                users->open();
+        });
         m_users->ShowForHandler(
             m_users->PointUnder(button), box,
             [box](int id, const QString& name) { OrderFilterPanel::setPickedId(box, id, name); });
@@ -278,6 +285,18 @@ void TOrderListPage::configureForUser()
     m_filter->setValues(values);
     m_search->clear();
     clearFilter();
+}
+
+void TOrderListPage::clearForLogout()
+{
+    m_filter->setValues(OrderFilterValues{});
+    m_search->clear();
+}
+
+void TOrderListPage::setDeleteCommand(std::function<void()> command)
+{
+    if (m_gridHook)
+        m_gridHook->setDeleteCommand(std::move(command));
 }
 
 bool TOrderListPage::applyFilter()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QModelIndex>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -10,6 +12,7 @@ class QTableView;
 namespace mendora {
 
 class DatasetModel;
+class GridHook;
 struct OrdersDeskData;
 class OrderFilterPanel;
 class OrderList;
@@ -44,11 +47,17 @@ public:
     // The filter panel's pickers of the client groups, the clients and the device models:
     // the clients window and the device picker of the main window.
     void bindPickers(WindowOpener& windows);
+    // What Ctrl+Delete on the grid runs (the order commands' delete) in place of removing
+    // the bare row.
+    void setDeleteCommand(std::function<void()> command);
 
     // A new order is about to be added: every order is to be seen.
     void showAllOrders();
     // After a login: the filter's user rows for the user, then the filter cleared.
     void configureForUser();
+    // At a log-out: the filter panel's texts and the search box are emptied, so that the
+    // next user starts from a clean panel.
+    void clearForLogout();
     // "Примінити фільтр" and "Відминити фільтр"; false when the filter was not applied
     // (the previous one stays).
     bool applyFilter();
@@ -93,6 +102,7 @@ private:
     TCustomTabControl* m_partsTabs = nullptr;
     QTableView* m_orderGrid = nullptr;
     DatasetModel* m_orderModel = nullptr;
+    QPointer<GridHook> m_gridHook;
     OrderList* m_list = nullptr;
     OrderFilterPanel* m_filter = nullptr;
     QScrollArea* m_filterScroll = nullptr;
