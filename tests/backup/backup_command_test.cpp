@@ -163,6 +163,7 @@ TEST(BackupCommand, TheExitBackupIsMadeWhenTheProgramIsStoppedBySignal)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
     environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_STATE_HOME", home.filePath("state"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.remove("MENDORA_DB_PASSWORD");
     desk.setProcessEnvironment(environment);
@@ -175,7 +176,17 @@ TEST(BackupCommand, TheExitBackupIsMadeWhenTheProgramIsStoppedBySignal)
         QThread::msleep(100);
     ASSERT_TRUE(QFile::exists(server + "/mariadbd.pid"))
         << desk.readAllStandardError().toStdString();
-    QThread::msleep(1000);
+    // Stopped once its server is ready (its log says so), however slow the machine.
+    const auto serverReady = [&] {
+        QFile log(home.filePath("state/mendora/mendora.log"));
+        return log.open(QIODevice::ReadOnly) &&
+               QString::fromUtf8(log.readAll())
+                   .contains(QStringLiteral("Сервер бази даних готовий"));
+    };
+    for (int i = 0; i < 1200 && !serverReady(); ++i)
+        QThread::msleep(100);
+    ASSERT_TRUE(serverReady()) << desk.readAllStandardError().toStdString();
+    QThread::msleep(500);
     ::kill(-static_cast<pid_t>(desk.processId()), SIGTERM);
     ASSERT_TRUE(desk.waitForFinished(180000));
     const QString log = QString::fromUtf8(desk.readAllStandardError());
