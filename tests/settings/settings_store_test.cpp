@@ -36,7 +36,8 @@ TEST(SettingsStore, ANewUserGetsTheDefaults)
     EXPECT_EQ(shown.Port, QStringLiteral("3306"));
     EXPECT_EQ(shown.Database, QStringLiteral("servicecenter"));
     EXPECT_EQ(shown.User, QStringLiteral("root"));
-    EXPECT_EQ(shown.Password, QStringLiteral("k7vq"));
+    // No built-in password of the server's account.
+    EXPECT_EQ(shown.Password, QString());
     EXPECT_EQ(ReadFormPosition(*store, QStringLiteral("MainForm"), {12, 34}), QPoint(12, 34));
     EXPECT_TRUE(scratch.fileContent().isEmpty()) << "reading creates nothing";
 }

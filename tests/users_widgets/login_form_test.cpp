@@ -442,6 +442,7 @@ private Q_SLOTS:
         form.setErrorDialog(&errorDialog);
         form.serverBox()->setText(QStringLiteral("127.0.0.1"));
         form.portBox()->setText(QString::number(silentServer.serverPort()));
+        form.accountPasswordBox()->setText(QStringLiteral("account password"));
         form.show();
 
         Q_EMIT form.connectButton()->clicked();
@@ -489,6 +490,7 @@ private Q_SLOTS:
         TLoginForm form;
         form.serverBox()->setText(QStringLiteral("127.0.0.1"));
         form.portBox()->setText(QString::number(closedPort));
+        form.accountPasswordBox()->setText(QStringLiteral("account password"));
         form.StartConnect();
         QVERIFY(waitFor([&] { return !form.connectionAttempt().isRunning(); }));
         QVERIFY2(form.statusLabel()->text().contains(QStringLiteral("127.0.0.1")),
