@@ -83,8 +83,12 @@ public:
     {
         if (!m_dir.isValid())
             fail(QStringLiteral("no temporary folder"));
+        // A temporary folder of its own: a server starting elsewhere removes the temporary
+        // files it finds in its folder.
+        QDir().mkpath(m_dir.path() + QStringLiteral("/tmp"));
         QStringList args{QStringLiteral("--no-defaults"),
                          QStringLiteral("--datadir=") + m_dir.path() + QStringLiteral("/data"),
+                         QStringLiteral("--tmpdir=") + m_dir.path() + QStringLiteral("/tmp"),
                          QStringLiteral("--auth-root-authentication-method=socket"),
                          QStringLiteral("--skip-test-db")};
         if (geteuid() == 0)
@@ -112,6 +116,7 @@ public:
                          QStringLiteral("--socket=") + socket(),
                          QStringLiteral("--pid-file=") + m_dir.path() + QStringLiteral("/pid"),
                          QStringLiteral("--log-error=") + m_dir.path() + QStringLiteral("/err"),
+                         QStringLiteral("--tmpdir=") + m_dir.path() + QStringLiteral("/tmp"),
                          QStringLiteral("--innodb-flush-log-at-trx-commit=2"),
                          QStringLiteral("--max-connections=200"),
                          QStringLiteral("--character-set-server=utf8mb4"),
@@ -435,12 +440,19 @@ Findings check(Connection& c, Tally& tally, int seededOrders)
                                        {{QStringLiteral("id"), order}})
                               .toInt();
         // Told done but not there, or told failed yet there.
-        if (tally.unknown == 0 && state != moves.back().to)
+        if (tally.unknown == 0 && state != moves.back().to) {
             ++f.toldWrong;
+            std::fprintf(stderr, "order %lld is in state %d, its last move told done ended in %d\n",
+                         static_cast<long long>(order), state, moves.back().to);
+        }
     }
     // Orders and their numbers: each accept told done is there once, nothing more.
-    f.toldWrong += std::abs(scalar(c, "SELECT COUNT(*) FROM maindatabase") - seededOrders -
-                            static_cast<int>(tally.acceptedNumbers.size()));
+    const int acceptedWrong =
+        std::abs(scalar(c, "SELECT COUNT(*) FROM maindatabase") - seededOrders -
+                 static_cast<int>(tally.acceptedNumbers.size()));
+    if (acceptedWrong)
+        std::fprintf(stderr, "%d accepted orders told otherwise\n", acceptedWrong);
+    f.toldWrong += acceptedWrong;
     f.halfWritten += scalar(c, "SELECT COUNT(*) FROM (SELECT docnum FROM maindatabase GROUP BY "
                                "docnum HAVING COUNT(*) > 1) d");
     f.halfWritten += scalar(c, "SELECT COUNT(*) FROM (SELECT cardnumber FROM clientsnames WHERE "
@@ -456,9 +468,15 @@ Findings check(Connection& c, Tally& tally, int seededOrders)
     f.halfWritten += std::abs(scalar(c, "SELECT IFNULL(SUM(count), 0) FROM mobilespareparts") +
                               scalar(c, "SELECT IFNULL(SUM(count), 0) FROM stockmovements WHERE "
                                         "kind IN (2, 3)"));
-    if (tally.unknown == 0)
-        f.toldWrong += std::abs(scalar(c, "SELECT COUNT(*) FROM mobilespareparts") -
-                                (tally.fitsDone - tally.returnsDone));
+    if (tally.unknown == 0) {
+        const int partsWrong = std::abs(scalar(c, "SELECT COUNT(*) FROM mobilespareparts") -
+                                        (tally.fitsDone - tally.returnsDone));
+        if (partsWrong)
+            std::fprintf(stderr, "%d fitted parts told otherwise (%d rows, %d fits, %d returns)\n",
+                         partsWrong, scalar(c, "SELECT COUNT(*) FROM mobilespareparts"),
+                         static_cast<int>(tally.fitsDone), static_cast<int>(tally.returnsDone));
+        f.toldWrong += partsWrong;
+    }
     // Money: the parts of a cycle make its parts cost, the repair cost of a completed
     // latest cycle is the order's amount to pay, and an issued one is paid in full.
     f.moneyMismatch += scalar(c, "SELECT COUNT(*) FROM mobilefaults f WHERE f.costspareparts <> "
@@ -606,6 +624,10 @@ int main(int argc, char** argv)
 
     for (const QString& failure : std::as_const(mixed.failures))
         std::fprintf(stderr, "phase 1 failure: %s\n", qPrintable(failure));
+    if (two.toldWrong) {
+        for (const QString& failure : std::as_const(faulty.failures))
+            std::fprintf(stderr, "phase 2 failure: %s\n", qPrintable(failure));
+    }
     std::printf("desks_commands_failed=%d\n", mixed.failed);
     std::printf("desks_deadlocks_shown=%d\n", mixed.deadlocksShown + faulty.deadlocksShown);
     std::printf("desks_double_moves=%d\n", one.doubleMoves + two.doubleMoves);

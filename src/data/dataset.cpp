@@ -129,7 +129,7 @@ void Dataset::open()
 quint64 Dataset::execSql()
 {
     if (!m_connection.isOpen())
-        throw DatabaseError(DataText(datamessages::NoConnection));
+        throw DatabaseError(DataText(datamessages::NoConnection), 2006);
     return m_connection.execute(
         bindSqlParameters(m_connection, effectiveSql(),
                           [this](const QString& name) { return parameterValue(name); }));
@@ -173,7 +173,7 @@ void Dataset::refresh()
 void Dataset::read(int keepRow, const QByteArray& keepKey)
 {
     if (!m_connection.isOpen())
-        throw DatabaseError(DataText(datamessages::NoConnection));
+        throw DatabaseError(DataText(datamessages::NoConnection), 2006);
     const QString sql = effectiveSql();
     if (sql.isEmpty())
         throw DatabaseError(DataText(datamessages::NoQuery));

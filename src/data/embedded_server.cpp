@@ -312,8 +312,12 @@ void EmbeddedServer::initialiseDataDir(const ProgressHandler& progress)
     if (data.exists() &&
         !data.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         throw DatabaseError(translated(messages::NotAServerFolder, dataDir()));
+    // A temporary folder of the instance's own, as the server below has: a server starting
+    // elsewhere removes the temporary files it finds in /tmp, which would break this one.
+    QDir().mkpath(m_baseDir + QStringLiteral("/tmp"));
     QStringList arguments = {QStringLiteral("--no-defaults"),
                              QStringLiteral("--datadir=") + dataDir(),
+                             QStringLiteral("--tmpdir=") + m_baseDir + QStringLiteral("/tmp"),
                              QStringLiteral("--auth-root-authentication-method=socket"),
                              QStringLiteral("--skip-test-db")};
     if (geteuid() == 0)
@@ -341,6 +345,7 @@ void EmbeddedServer::launch()
         QStringLiteral("--socket=") + socketPath(),
         QStringLiteral("--pid-file=") + m_baseDir + QStringLiteral("/mariadbd.pid"),
         QStringLiteral("--log-error=") + m_baseDir + QStringLiteral("/error.log"),
+        QStringLiteral("--tmpdir=") + m_baseDir + QStringLiteral("/tmp"),
         QStringLiteral("--skip-name-resolve"),
         QStringLiteral("--character-set-server=utf8mb4"),
         QStringLiteral("--collation-server=utf8mb4_uca1400_as_ci")};

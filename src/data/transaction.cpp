@@ -155,6 +155,16 @@ void RunTransaction(Connection& connection, const std::function<void()>& work,
     }
 }
 
+void ReadAgainAfterCommit(const std::function<void()>& reads)
+{
+    try {
+        reads();
+    } catch (const DatabaseError& error) {
+        if (!error.isConnectionLost())
+            throw;
+    }
+}
+
 std::optional<bool> SettleCutCommand(Connection& connection)
 {
     if (connection.unsettledToken.isEmpty() || !hasTokenTable(connection))

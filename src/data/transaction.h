@@ -51,6 +51,10 @@ void RunTransaction(Connection& connection, const std::function<void()>& work,
 // RunTransaction) was committed; nothing when there is none to settle.
 std::optional<bool> SettleCutCommand(Connection& connection);
 
+// After a committed command: reads again what the desk shows. A connection lost meanwhile
+// does not make the done command look failed: the next command reconnects and reads again.
+void ReadAgainAfterCommit(const std::function<void()>& reads);
+
 // How long RunTransaction waits for the server after a cut-off commit (milliseconds).
 inline int ReconnectWaitAfterCutCommit = 8000;
 

@@ -440,8 +440,10 @@ bool OrderCommands::acceptNewOrder()
     const QVariant id = orders.value(Id);
     orders.disableControls();
     auto resume = qScopeGuard([&orders] { orders.enableControls(); });
-    orders.refresh();
-    orders.locate(Id, id);
+    ReadAgainAfterCommit([&] {
+        orders.refresh();
+        orders.locate(Id, id);
+    });
     return true;
 }
 
@@ -631,7 +633,7 @@ bool OrderCommands::complete(bool ask)
         orders.post();
     });
     if (done && m_data.orders.works()->isOpen())
-        m_data.orders.works()->refresh();
+        ReadAgainAfterCommit([this] { m_data.orders.works()->refresh(); });
     if (done && goOn)
         m_window.showOrderList();
     return done && goOn;
@@ -984,7 +986,7 @@ bool OrderCommands::DeleteOrder()
         connection.execute(QStringLiteral("delete from maindatabase\nwhere id = :order"), order);
     });
     if (done)
-        rereadShown();
+        ReadAgainAfterCommit([this] { rereadShown(); });
     return done;
 }
 

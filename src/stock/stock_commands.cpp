@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/money.h"
 #include "data/order_states.h"
+#include "data/transaction.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
 #include "orders/orders_module.h"
@@ -163,7 +164,7 @@ bool StockCommands::receive(int mode, const Fields& fields)
         }
         lineId = ReceiveStock(connection, fields.name, *price, *units, worker()).lineId;
     }
-    refreshStockAt(lineId);
+    ReadAgainAfterCommit([&] { refreshStockAt(lineId); });
     say(stock_messages::Added, MessageKind::Information);
     return true;
 }
@@ -210,13 +211,15 @@ bool StockCommands::fit(const Fields& fields)
     case FitOutcome::Fitted:
         break;
     }
-    cycles->refresh();
-    Dataset* parts = orders.fittedParts();
-    if (parts->isOpen()) {
-        parts->refresh();
-        parts->locate(Id, result.partId);
-    }
-    refreshStockAt(lineId);
+    ReadAgainAfterCommit([&] {
+        cycles->refresh();
+        Dataset* parts = orders.fittedParts();
+        if (parts->isOpen()) {
+            parts->refresh();
+            parts->locate(Id, result.partId);
+        }
+        refreshStockAt(lineId);
+    });
     return true;
 }
 
@@ -239,9 +242,11 @@ bool StockCommands::returnPart()
         return false;
     orders.postCommandDatasets();
     const auto result = ReturnPart(m_data.dm.connection(), currentId(*parts), worker());
-    parts->refresh();
-    if (orders.cycles()->isOpen())
-        orders.cycles()->refresh();
+    ReadAgainAfterCommit([&] {
+        parts->refresh();
+        if (orders.cycles()->isOpen())
+            orders.cycles()->refresh();
+    });
     if (!result) {
         say(stock_messages::PartGone, MessageKind::Warning);
         return false;
@@ -250,7 +255,7 @@ bool StockCommands::returnPart()
         say(stock_messages::CycleClosed, MessageKind::Warning);
         return false;
     }
-    refreshStockAt(result->lineId);
+    ReadAgainAfterCommit([&] { refreshStockAt(result->lineId); });
     say(stock_messages::Returned, MessageKind::Information);
     return true;
 }

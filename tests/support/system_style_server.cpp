@@ -36,6 +36,7 @@ SystemStyleServer::SystemStyleServer()
                                      "bind-address = 127.0.0.1\n"
                                      "pid-file = %1/server.pid\n"
                                      "log-error = %1/error.log\n"
+                                     "tmpdir = %1/tmp\n"
                                      "skip-name-resolve\n"
                                      "character-set-server = utf8mb4\n"
                                      "collation-server = utf8mb4_uca1400_as_ci\n"
@@ -53,8 +54,12 @@ SystemStyleServer::SystemStyleServer()
         m_problem = QStringLiteral("no server program, or the folder cannot be written");
         return;
     }
+    // A temporary folder of its own: a server starting elsewhere removes the temporary
+    // files it finds in its own, which would break this one's making.
+    QDir().mkpath(path(QStringLiteral("tmp")));
     QStringList arguments = {QStringLiteral("--no-defaults"),
                              QStringLiteral("--datadir=") + dataFolder(),
+                             QStringLiteral("--tmpdir=") + path(QStringLiteral("tmp")),
                              QStringLiteral("--auth-root-authentication-method=socket"),
                              QStringLiteral("--skip-test-db")};
     if (::geteuid() == 0)
