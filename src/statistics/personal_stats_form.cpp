@@ -48,8 +48,6 @@ constexpr QStringView RunDone = u"Запит виконано за: %d сек.";
 constexpr QStringView ReturnedTitle = u"Моделі пристроїв без ремонту";
 constexpr QStringView SaveFailed = u"Не вдалося записати файл";
 constexpr QStringView CsvFiles = u"Файли CSV (*.csv)";
-constexpr QStringView PngFiles = u"Зображення PNG (*.png)";
-constexpr QStringView PdfFiles = u"Документи PDF (*.pdf)";
 
 QString translated(QStringView text)
 {
@@ -294,22 +292,11 @@ QWidget* TPersonalStatsForm::buildChartsPage()
                                    false},
                                   income);
     incomeLayout->addWidget(m_chart, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* png = new QPushButton(QStringLiteral("Зберегти PNG…"), income);
-    png->setObjectName(QStringLiteral("SavePng"));
-    auto* pdf = new QPushButton(QStringLiteral("Зберегти PDF…"), income);
-    pdf->setObjectName(QStringLiteral("SavePdf"));
     m_chartRefresh = new QPushButton(QStringLiteral("Оновити дані"), income);
     m_chartRefresh->setObjectName(QStringLiteral("RefreshChart"));
-    buttons->addWidget(png);
-    buttons->addWidget(pdf);
-    buttons->addStretch(1);
-    buttons->addWidget(m_chartRefresh);
-    incomeLayout->addLayout(buttons);
-    connect(png, &QPushButton::clicked, this, [this] { saveChart(false); });
-    connect(pdf, &QPushButton::clicked, this, [this] { saveChart(true); });
+    incomeLayout->addLayout(ChartButtonRow(*m_chart, income, m_questions, m_chartRefresh));
     connect(m_chartRefresh, &QPushButton::clicked, this, &TPersonalStatsForm::RefreshChart);
-    TextRegistration().checkBox(m_compare).buttons({png, pdf, m_chartRefresh});
+    TextRegistration().checkBox(m_compare);
 
     // The quality chart is not drawn yet.
     auto* quality = new QWidget;
@@ -538,17 +525,6 @@ void TPersonalStatsForm::saveCsv()
                         OkButton);
 }
 
-void TPersonalStatsForm::saveChart(bool pdf)
-{
-    const QString path = QFileDialog::getSaveFileName(this, windowTitle(), {},
-                                                      translated(pdf ? PdfFiles : PngFiles));
-    if (path.isEmpty())
-        return;
-    const QString error = pdf ? m_chart->savePdf(path) : m_chart->savePng(path);
-    if (!error.isEmpty())
-        m_questions.ask(error, MessageKind::Error, OkButton);
-}
-
 void TPersonalStatsForm::registerTexts()
 {
     TextRegistration texts;
@@ -569,8 +545,8 @@ void TPersonalStatsForm::registerTexts()
                 });
         }
     }
-    texts.messages({Running, RunDone, SaveFailed, CsvFiles, PngFiles, PdfFiles, u"Місяць",
-                    u"Дохідність роботи", u"Точки графіка"});
+    texts.messages({Running, RunDone, SaveFailed, CsvFiles, u"Місяць", u"Дохідність роботи",
+                    u"Точки графіка"});
     RegisterStatsTableTexts();
     texts.onLanguageChange(this, [this] {
         m_chart->retranslate();

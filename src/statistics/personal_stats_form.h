@@ -108,7 +108,6 @@ private:
     void finished(qint64 elapsedMs, const QString& error);
     void showStats(const TechnicianStats& stats);
     void mainTabActivated(int number);
-    void saveChart(bool pdf);
     void saveCsv();
     void registerTexts();
     TDateForm* calendar();

@@ -28,12 +28,7 @@
 
 namespace mendora {
 
-namespace {
-
-constexpr QStringView PngFiles = u"Зображення PNG (*.png)";
-constexpr QStringView PdfFiles = u"Документи PDF (*.pdf)";
-
-} // namespace
+namespace {} // namespace
 
 TVisualReportForm::TVisualReportForm(std::function<ConnectionParams()> server, UsersModule& users,
                                      StatisticsModule& statistics, QuestionService& questions,
@@ -56,28 +51,17 @@ TVisualReportForm::TVisualReportForm(std::function<ConnectionParams()> server, U
                                    true},
                                   this);
     layout->addWidget(m_chart, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* png = new QPushButton(QStringLiteral("Зберегти PNG…"), this);
-    png->setObjectName(QStringLiteral("SavePng"));
-    auto* pdf = new QPushButton(QStringLiteral("Зберегти PDF…"), this);
-    pdf->setObjectName(QStringLiteral("SavePdf"));
     m_refresh = new QPushButton(QStringLiteral("Оновити дані"), this);
     m_refresh->setObjectName(QStringLiteral("Refresh"));
-    buttons->addWidget(png);
-    buttons->addWidget(pdf);
-    buttons->addStretch(1);
-    buttons->addWidget(m_refresh);
-    layout->addLayout(buttons);
-    connect(png, &QPushButton::clicked, this, [this] { saveChart(false); });
-    connect(pdf, &QPushButton::clicked, this, [this] { saveChart(true); });
+    layout->addLayout(ChartButtonRow(*m_chart, this, m_questions, m_refresh));
     connect(m_refresh, &QPushButton::clicked, this, &TVisualReportForm::Refresh);
     connect(&m_statistics, &StatisticsModule::lineChanged, this, [this](int index) {
         m_chart->setLine(index, m_statistics.line(index), m_chart->isLineActive(index));
     });
 
     TextRegistration texts;
-    texts.windowTitle(this).buttons({png, pdf, m_refresh});
-    texts.messages({PngFiles, PdfFiles, u"Еффективність роботи"});
+    texts.windowTitle(this);
+    texts.messages({u"Еффективність роботи"});
     texts.onLanguageChange(this, [this] { m_chart->retranslate(); });
 }
 
@@ -224,17 +208,6 @@ void TVisualReportForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void TVisualReportForm::saveChart(bool pdf)
-{
-    const QString path = QFileDialog::getSaveFileName(
-        this, windowTitle(), {}, Locales().TranslateMessage(pdf ? PdfFiles : PngFiles));
-    if (path.isEmpty())
-        return;
-    const QString error = pdf ? m_chart->savePdf(path) : m_chart->savePng(path);
-    if (!error.isEmpty())
-        m_questions.ask(error, MessageKind::Error, OkButton);
 }
 
 } // namespace mendora

@@ -65,7 +65,6 @@ protected:
 private:
     QWidget* buildRow(int row);
     void chooseTechnician(int row);
-    void saveChart(bool pdf);
     TDateForm* calendar();
 
     StatsTask* m_task;

@@ -1,18 +1,23 @@
 #include "statistics/widgets/efficiency_chart.h"
 
 #include "locale/locales.h"
+#include "locale/text_registration.h"
 #include "ui/accessibility.h"
+#include "ui/question_service.h"
 
 #include <cmath>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -221,6 +226,45 @@ QString EfficiencyChart::savePdf(const QString& path) const
     m_view->render(&painter);
     painter.end();
     return {};
+}
+
+namespace {
+
+constexpr QStringView PngFiles = u"Зображення PNG (*.png)";
+constexpr QStringView PdfFiles = u"Документи PDF (*.pdf)";
+
+void saveChart(EfficiencyChart& chart, QuestionService& questions, bool pdf)
+{
+    const QString path =
+        QFileDialog::getSaveFileName(chart.window(), chart.window()->windowTitle(), {},
+                                     Locales().TranslateMessage(pdf ? PdfFiles : PngFiles));
+    if (path.isEmpty())
+        return;
+    const QString error = pdf ? chart.savePdf(path) : chart.savePng(path);
+    if (!error.isEmpty())
+        questions.ask(error, MessageKind::Error, OkButton);
+}
+
+} // namespace
+
+QHBoxLayout* ChartButtonRow(EfficiencyChart& chart, QWidget* parent, QuestionService& questions,
+                            QPushButton* refresh)
+{
+    auto* row = new QHBoxLayout;
+    auto* png = new QPushButton(QStringLiteral("Зберегти PNG…"), parent);
+    png->setObjectName(QStringLiteral("SavePng"));
+    auto* pdf = new QPushButton(QStringLiteral("Зберегти PDF…"), parent);
+    pdf->setObjectName(QStringLiteral("SavePdf"));
+    row->addWidget(png);
+    row->addWidget(pdf);
+    row->addStretch(1);
+    row->addWidget(refresh);
+    QObject::connect(png, &QPushButton::clicked, &chart,
+                     [&chart, &questions] { saveChart(chart, questions, false); });
+    QObject::connect(pdf, &QPushButton::clicked, &chart,
+                     [&chart, &questions] { saveChart(chart, questions, true); });
+    TextRegistration().buttons({png, pdf, refresh}).messages({PngFiles, PdfFiles});
+    return row;
 }
 
 } // namespace mendora

@@ -8,11 +8,15 @@
 #include <QWidget>
 
 class QChart;
+class QHBoxLayout;
+class QPushButton;
 class QChartView;
 class QLineSeries;
 class QTableWidget;
 
 namespace mendora {
+
+class QuestionService;
 
 // The efficiency chart: a line for each of two technicians (or periods) with a point per
 // calendar month, the months named in the interface language along the bottom; a month
@@ -64,5 +68,11 @@ private:
     std::array<bool, 2> m_active{false, false};
     std::array<QList<QLineSeries*>, 2> m_segments;
 };
+
+// The row under a chart: "Зберегти PNG…" and "Зберегти PDF…", which save `chart` where the
+// user chooses (a failure is said through `questions`), and `refresh` at the right end. The
+// row's texts are registered with the catalogue.
+QHBoxLayout* ChartButtonRow(EfficiencyChart& chart, QWidget* parent, QuestionService& questions,
+                            QPushButton* refresh);
 
 } // namespace mendora
