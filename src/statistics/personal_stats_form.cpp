@@ -1,13 +1,13 @@
 #include "statistics/personal_stats_form.h"
 
 #include "catalogues/jobbers_form.h"
+#include "data/background_task.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "locale/message_format.h"
 #include "locale/text_registration.h"
 #include "statistics/statistics_module.h"
 #include "statistics/stats_csv.h"
-#include "statistics/stats_task.h"
 #include "statistics/technician_stats.h"
 #include "statistics/widgets/efficiency_chart.h"
 #include "statistics/widgets/period_fields.h"
@@ -94,8 +94,8 @@ QList<QStringList> summaryRows(const QTableWidget* table)
 TPersonalStatsForm::TPersonalStatsForm(std::function<ConnectionParams()> server, UsersModule& users,
                                        StatisticsModule& statistics, QuestionService& questions,
                                        QWidget* parent)
-    : QWidget(parent, Qt::Window), m_task(new StatsTask(std::move(server), this)), m_users(users),
-      m_statistics(statistics), m_questions(questions),
+    : QWidget(parent, Qt::Window), m_task(new BackgroundTask(std::move(server), this)),
+      m_users(users), m_statistics(statistics), m_questions(questions),
       m_chrome(new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false})),
       m_issuedModel(new StateGridModel(this)), m_completedModel(new StateGridModel(this)),
       m_returnedModel(new ReturnedModelsModel(this)), m_shown(std::make_unique<TechnicianStats>()),
@@ -153,7 +153,7 @@ TPersonalStatsForm::TPersonalStatsForm(std::function<ConnectionParams()> server,
     m_status->setAccessibleName(QStringLiteral("Status"));
     layout->addWidget(m_status);
 
-    connect(m_task, &StatsTask::finished, this, &TPersonalStatsForm::finished);
+    connect(m_task, &BackgroundTask::finished, this, &TPersonalStatsForm::finished);
     connect(&m_statistics, &StatisticsModule::lineChanged, this, [this](int index) {
         m_chart->setLine(index, m_statistics.line(index), m_chart->isLineActive(index));
     });

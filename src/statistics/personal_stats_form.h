@@ -24,7 +24,7 @@ class QuestionService;
 class ReturnedModelsModel;
 class StateGridModel;
 class StatisticsModule;
-class StatsTask;
+class BackgroundTask;
 class TDateForm;
 class TJobbersForm;
 class TTabStrip;
@@ -112,7 +112,7 @@ private:
     void registerTexts();
     TDateForm* calendar();
 
-    StatsTask* m_task;
+    BackgroundTask* m_task;
     UsersModule& m_users;
     StatisticsModule& m_statistics;
     QuestionService& m_questions;

@@ -1,11 +1,11 @@
 #include "statistics/visual_report_form.h"
 
 #include "catalogues/jobbers_form.h"
+#include "data/background_task.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "locale/text_registration.h"
 #include "statistics/statistics_module.h"
-#include "statistics/stats_task.h"
 #include "statistics/widgets/efficiency_chart.h"
 #include "statistics/widgets/period_fields.h"
 #include "ui/accessibility.h"
@@ -33,8 +33,8 @@ namespace {} // namespace
 TVisualReportForm::TVisualReportForm(std::function<ConnectionParams()> server, UsersModule& users,
                                      StatisticsModule& statistics, QuestionService& questions,
                                      QWidget* parent)
-    : QWidget(parent, Qt::Window), m_task(new StatsTask(std::move(server), this)), m_users(users),
-      m_statistics(statistics), m_questions(questions),
+    : QWidget(parent, Qt::Window), m_task(new BackgroundTask(std::move(server), this)),
+      m_users(users), m_statistics(statistics), m_questions(questions),
       m_chrome(new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false}))
 {
     setObjectName(QStringLiteral("VisualReportForm"));
@@ -189,7 +189,7 @@ void TVisualReportForm::Refresh()
             }
         });
     connect(
-        m_task, &StatsTask::finished, this,
+        m_task, &BackgroundTask::finished, this,
         [this](qint64, const QString& error) {
             if (!error.isEmpty())
                 m_questions.ask(FailureText(failures::Read, error), MessageKind::Error, OkButton);

@@ -17,7 +17,7 @@ class EfficiencyChart;
 class PeriodFields;
 class QuestionService;
 class StatisticsModule;
-class StatsTask;
+class BackgroundTask;
 class TDateForm;
 class TJobbersForm;
 class TWindowChrome;
@@ -67,7 +67,7 @@ private:
     void chooseTechnician(int row);
     TDateForm* calendar();
 
-    StatsTask* m_task;
+    BackgroundTask* m_task;
     UsersModule& m_users;
     StatisticsModule& m_statistics;
     QuestionService& m_questions;

@@ -4,11 +4,11 @@
 
 #include "app/desk_data.h"
 #include "catalogues/jobbers_form.h"
+#include "data/background_task.h"
 #include "data/dataset.h"
 #include "locale/locales.h"
 #include "repair_history.h"
 #include "statistics/personal_stats_form.h"
-#include "statistics/stats_task.h"
 #include "statistics/visual_report_form.h"
 #include "statistics/widgets/efficiency_chart.h"
 #include "statistics/widgets/period_fields.h"
@@ -156,7 +156,7 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             history->work(history->issued(Day), 1, i < 3 ? "100.00" : "0.00", Day);
         setPeriod(stats->period(), day(Day), day(Day));
-        QSignalSpy ended(stats->findChild<StatsTask*>(), &StatsTask::finished);
+        QSignalSpy ended(stats->findChild<BackgroundTask*>(), &BackgroundTask::finished);
 
         Connection blocker;
         blocker.open(db->params());

@@ -1,4 +1,4 @@
-#include "statistics/stats_task.h"
+#include "data/background_task.h"
 
 #include "data/connection.h"
 #include "data/conversion_error.h"
@@ -6,16 +6,16 @@
 
 namespace mendora {
 
-StatsTask::StatsTask(std::function<ConnectionParams()> server, QObject* parent)
+BackgroundTask::BackgroundTask(std::function<ConnectionParams()> server, QObject* parent)
     : QObject(parent), m_server(std::move(server))
 {}
 
-StatsTask::~StatsTask()
+BackgroundTask::~BackgroundTask()
 {
     wait();
 }
 
-bool StatsTask::start(Work work, Done done)
+bool BackgroundTask::start(Work work, Done done)
 {
     if (m_thread)
         return false;
@@ -44,7 +44,7 @@ bool StatsTask::start(Work work, Done done)
     return true;
 }
 
-void StatsTask::wait()
+void BackgroundTask::wait()
 {
     if (!m_thread)
         return;

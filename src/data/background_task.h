@@ -12,10 +12,11 @@ namespace mendora {
 
 class Connection;
 
-// Runs the statistics queries on a thread of their own with a connection of their own (a
-// session belongs to the thread that opened it), so that the window keeps drawing and
-// counting the seconds. One run at a time: a start while a run goes on is ignored.
-class StatsTask : public QObject
+// Runs a window's long database work (the statistics queries, an import) on a thread of its
+// own with a connection of its own (a session belongs to the thread that opened it), so that
+// the window keeps drawing, counting the seconds and taking a cancel. One run at a time: a
+// start while a run goes on is ignored.
+class BackgroundTask : public QObject
 {
     Q_OBJECT
 
@@ -26,8 +27,8 @@ public:
     using Done = std::function<void()>;
 
     // `server` tells where the desk is connected when a run starts.
-    explicit StatsTask(std::function<ConnectionParams()> server, QObject* parent = nullptr);
-    ~StatsTask() override;
+    explicit BackgroundTask(std::function<ConnectionParams()> server, QObject* parent = nullptr);
+    ~BackgroundTask() override;
 
     // False, and nothing happens, while a run goes on.
     bool start(Work work, Done done);

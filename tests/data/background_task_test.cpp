@@ -1,5 +1,5 @@
+#include "data/background_task.h"
 #include "data/connection.h"
-#include "statistics/stats_task.h"
 #include "support/test_server.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@ using namespace mendora;
 
 // The work runs on a thread and a connection of its own; a start while it runs is ignored;
 // its end, or its error, reaches the starting thread.
-TEST(StatsTask, OneRunAtATimeOnItsOwnConnection)
+TEST(BackgroundTask, OneRunAtATimeOnItsOwnConnection)
 {
     test::ScratchDatabase db(false);
     const quint64 ownSession = db.connection().queryValue("SELECT CONNECTION_ID()").toULongLong();
-    StatsTask task([&db] { return db.params(); });
+    BackgroundTask task([&db] { return db.params(); });
     QList<QString> errors;
-    QObject::connect(&task, &StatsTask::finished,
+    QObject::connect(&task, &BackgroundTask::finished,
                      [&](qint64, const QString& error) { errors << error; });
     const auto waitForEnd = [&] {
         while (task.isRunning())
