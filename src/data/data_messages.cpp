@@ -33,6 +33,8 @@ const QList<QStringView>& DataMessages()
                                         IndexAdded,
                                         PartNotDone,
                                         ValueDoesNotFit,
+                                        AmountTooLarge,
+                                        AmountOutOfRange,
                                         InternalError,
                                         PasswordHashFailed,
                                         NewerProgramRecorded,

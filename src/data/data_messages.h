@@ -36,6 +36,11 @@ inline constexpr QStringView PartNotDone = u"Зміни скасовано: ча
 // A value longer or larger than its column holds; "%1" is the column.
 inline constexpr QStringView ValueDoesNotFit =
     u"Значення не вміщується в поле «%1»; нічого не записано";
+// An amount typed beyond what a money column holds; "%1" is what was typed, "%2" the largest.
+inline constexpr QStringView AmountTooLarge =
+    u"Сума «%1» більша за найбільшу, яку можна записати (%2); нічого не записано";
+inline constexpr QStringView AmountOutOfRange =
+    u"Сума виходить за межі, які програма може обчислити; команду перервано";
 inline constexpr QStringView PasswordHashFailed = u"Не вдалося захистити пароль; пароль не змінено";
 // The program log of the schema upgrade and of the private server; "%s" is the version, the
 // port or the reason.

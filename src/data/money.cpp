@@ -72,7 +72,10 @@ QString moneyToSqlText(Money amount)
         .arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<Money> parseMoneyText(const QString& text, const QLocale& locale)
+namespace {
+
+// An amount as typed, before the column's limit is applied.
+std::optional<Money> parseTyped(const QString& text, const QLocale& locale)
 {
     QString plain = withoutBlanks(text, locale);
     const QString decimal = locale.decimalPoint();
@@ -89,6 +92,33 @@ std::optional<Money> parseMoneyText(const QString& text, const QLocale& locale)
     if (plain.startsWith(locale.negativeSign()) && locale.negativeSign() != u"-")
         plain.replace(0, locale.negativeSign().size(), QStringLiteral("-"));
     return parsePlain(plain);
+}
+
+bool fitsColumn(Money amount)
+{
+    return amount <= MaxColumnAmount && Money() - amount <= MaxColumnAmount;
+}
+
+} // namespace
+
+std::optional<Money> parseMoneyText(const QString& text, const QLocale& locale)
+{
+    const std::optional<Money> amount = parseTyped(text, locale);
+    return amount && fitsColumn(*amount) ? amount : std::nullopt;
+}
+
+QString amountTooLargeMessage(const QString& text, const QLocale& locale)
+{
+    const std::optional<Money> amount = parseTyped(text, locale);
+    if (!amount || fitsColumn(*amount))
+        return {};
+    return DataText(datamessages::AmountTooLarge)
+        .arg(text.trimmed(), locale.toString(double(MaxColumnAmount.kopecks()) / 100, 'f', 2));
+}
+
+void throwMoneyOverflow()
+{
+    throw ConversionError(DataText(datamessages::AmountOutOfRange));
 }
 
 QString moneyText(Money amount, const QLocale& locale)

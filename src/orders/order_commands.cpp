@@ -766,7 +766,9 @@ bool OrderCommands::newCost()
         return false;
     const std::optional<Money> cost = parseMoneyText(*answer);
     if (!cost) {
-        tellFailure(FormatMessage(translated(messages::NotAnAmount), {*answer}));
+        const QString tooLarge = amountTooLargeMessage(*answer);
+        tellFailure(tooLarge.isEmpty() ? FormatMessage(translated(messages::NotAnAmount), {*answer})
+                                       : tooLarge);
         return false;
     }
     if (cost->isZero() || *cost == moneyOf(cycles.value("costaproxim")))

@@ -133,10 +133,12 @@ bool StockCommands::receive(int mode, const Fields& fields)
         return false;
     const std::optional<Money> price = parseMoneyText(fields.price, m_locale);
     if (!price) {
-        m_questions.ask(
-            FormatMessage(translated(stock_messages::BadPrice),
-                          {fields.price.trimmed(), moneyText(Money::fromKopecks(12050), m_locale)}),
-            MessageKind::Warning, OkButton);
+        QString message = amountTooLargeMessage(fields.price, m_locale);
+        if (message.isEmpty())
+            message = FormatMessage(
+                translated(stock_messages::BadPrice),
+                {fields.price.trimmed(), moneyText(Money::fromKopecks(12050), m_locale)});
+        m_questions.ask(message, MessageKind::Warning, OkButton);
         return false;
     }
     if (*price < Money()) {

@@ -1,6 +1,8 @@
+#include "data/conversion_error.h"
 #include "data/money.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace mendora;
 
@@ -39,7 +41,39 @@ INSTANTIATE_TEST_SUITE_P(
         TypedAmount{"uk_UA", "", std::nullopt}, TypedAmount{"uk_UA", "abc", std::nullopt},
         TypedAmount{"uk_UA", "1,2,3", std::nullopt}, TypedAmount{"uk_UA", "10,001", std::nullopt},
         TypedAmount{"uk_UA", "1e3", std::nullopt}, TypedAmount{"uk_UA", "--1", std::nullopt},
-        TypedAmount{"uk_UA", ",", std::nullopt}));
+        TypedAmount{"uk_UA", ",", std::nullopt},
+        // What a DECIMAL(12, 2) column holds, and no more.
+        TypedAmount{"uk_UA", "9 999 999 999,99", 999999999999},
+        TypedAmount{"uk_UA", "-9999999999,99", -999999999999},
+        TypedAmount{"uk_UA", "00000000000012,00", 1200},
+        TypedAmount{"uk_UA", "10000000000", std::nullopt},
+        TypedAmount{"uk_UA", "1234567890123456", std::nullopt}));
+
+TEST(Money, AnAmountBeyondTheColumnIsRefusedWithItsOwnReason)
+{
+    const QLocale uk(QStringLiteral("uk_UA"));
+    const QString tooLarge = amountTooLargeMessage(QStringLiteral("12345678901,50"), uk);
+    EXPECT_TRUE(tooLarge.contains(QStringLiteral("12345678901,50"))) << tooLarge.toStdString();
+    EXPECT_TRUE(tooLarge.contains(QStringLiteral("999,99"))) << tooLarge.toStdString();
+    // Amounts that fit, and texts that are no amount at all, have another reason or none.
+    for (const char* text : {"120,50", "9999999999,99", "abc", ""})
+        EXPECT_TRUE(amountTooLargeMessage(QString::fromUtf8(text), uk).isEmpty()) << text;
+}
+
+TEST(Money, ArithmeticBeyondItsRangeThrowsInsteadOfWrappingRound)
+{
+    const Money largest = Money::fromKopecks(std::numeric_limits<qint64>::max());
+    const Money smallest = Money::fromKopecks(std::numeric_limits<qint64>::min());
+    Money sum = largest;
+    EXPECT_THROW(largest + Money::fromKopecks(1), ConversionError);
+    EXPECT_THROW(sum += Money::fromKopecks(1), ConversionError);
+    EXPECT_EQ(sum, largest); // a refused sum leaves the total as it was
+    EXPECT_THROW(smallest - Money::fromKopecks(1), ConversionError);
+    EXPECT_THROW(largest * 2, ConversionError);
+    EXPECT_THROW(Money::fromKopecks(-2) * std::numeric_limits<qint64>::min(), ConversionError);
+    EXPECT_THROW(Money::fromHryvnias(std::numeric_limits<qint64>::max() / 10), ConversionError);
+    EXPECT_EQ((Money::fromHryvnias(3) * 4 - Money::fromKopecks(50)).kopecks(), 1150);
+}
 
 TEST(Money, AHundredPartsAtTenKopecksSumToTenHryvnias)
 {

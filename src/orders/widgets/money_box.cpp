@@ -63,10 +63,11 @@ bool MoneyBox::commit()
     if (!amount) {
         {
             const QScopedValueRollback committing(m_committing, true);
+            QString message = amountTooLargeMessage(typed);
+            if (message.isEmpty())
+                message = FormatMessage(Locales().TranslateMessage(messages::NotAnAmount), {typed});
             if (m_questions)
-                m_questions->ask(
-                    FormatMessage(Locales().TranslateMessage(messages::NotAnAmount), {typed}),
-                    MessageKind::Error, OkButton);
+                m_questions->ask(message, MessageKind::Error, OkButton);
         }
         show();
         return false;
