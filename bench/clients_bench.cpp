@@ -1,7 +1,10 @@
 // The clients window's search at 50 000 clients: the catalogue read once into memory, then
 // one search per keystroke as a name and a phone number are typed. Its last line is
 // client_search_ms=..., the slowest keystroke (median over the rounds), search and the
-// list's lines together.
+// list's lines together. client_search_first_ms is the slowest first keystroke in a window
+// opened again (it waits at most for one step of the window's reading between events),
+// client_search_cold_ms the same in the first window since the program started, typed before
+// the reading began, and client_read_step_ms the longest of those steps.
 #include "clients/client_directory.h"
 #include "data/connection.h"
 #include "support/test_server.h"
@@ -88,6 +91,55 @@ double slowestKeystroke(const ClientDirectory& directory, const QStringList& typ
     return slowest;
 }
 
+// The first letter of each text typed into a window just opened. `warm`: opened again, with
+// the clients of the last opening in memory while the window reads them anew, so the
+// keystroke waits at most for one of the reading's steps. Otherwise the first opening since
+// the program started, typed before any step ran: the rest is read at once. The slowest in
+// milliseconds.
+double slowestFirstKeystroke(Connection& connection, const QStringList& typed, bool warm)
+{
+    double slowest = 0;
+    QElapsedTimer timer;
+    ClientDirectory directory;
+    if (warm)
+        directory.load(connection);
+    for (const QString& text : typed) {
+        if (!warm)
+            directory.clear();
+        directory.beginLoad();
+        timer.start();
+        if (warm)
+            directory.loadStep(connection);
+        else
+            while (!directory.loadStep(connection, 20000)) {
+            }
+        const QList<int> found = directory.find(text.left(1));
+        QStringList lines;
+        lines.reserve(found.size());
+        for (const int index : found) {
+            const ClientEntry& entry = directory.entry(index);
+            lines << entry.name + QStringLiteral(" — ") + entry.contacts;
+        }
+        slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+    }
+    return slowest;
+}
+
+// Reads the clients in the window's steps; the longest step in milliseconds.
+double slowestReadStep(Connection& connection)
+{
+    ClientDirectory directory;
+    directory.beginLoad();
+    double slowest = 0;
+    QElapsedTimer timer;
+    for (bool done = false; !done;) {
+        timer.start();
+        done = directory.loadStep(connection);
+        slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+    }
+    return slowest;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,7 +147,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     test::ScratchDatabase db(false);
     seed(db.connection());
-    QList<double> loads, searches;
+    QList<double> loads, searches, firsts, colds, steps;
     QElapsedTimer timer;
     // A name, a name that is not there, a phone as typed, and a fragment in every name.
     const QStringList typed{QStringLiteral("Коваленко Ір"), QStringLiteral("Яковишин"),
@@ -111,8 +163,14 @@ int main(int argc, char** argv)
             return 1;
         }
         searches << slowestKeystroke(directory, typed);
+        firsts << slowestFirstKeystroke(db.connection(), typed, true);
+        colds << slowestFirstKeystroke(db.connection(), typed, false);
+        steps << slowestReadStep(db.connection());
     }
     std::printf("client_directory_load_ms=%.1f\n", median(loads));
+    std::printf("client_read_step_ms=%.1f\n", median(steps));
+    std::printf("client_search_cold_ms=%.1f\n", median(colds));
+    std::printf("client_search_first_ms=%.1f\n", median(firsts));
     std::printf("client_search_ms=%.2f\n", median(searches));
     return 0;
 }

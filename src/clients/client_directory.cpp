@@ -3,46 +3,120 @@
 #include "data/connection.h"
 #include "data/text_helpers.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace mendora {
+
+namespace {
+
+// The Cyrillic letters of Ukrainian and Russian, lower case, in alphabet order. A name's
+// place in name order is its case-folded text with each of these moved, in this order, after
+// every digit and Latin letter (Unicode puts "є", "і", "ї" and "ґ" after "я"), compared as
+// plain text.
+constexpr QStringView CyrillicOrder = u"абвгґдеёєжзиіїйклмнопрстуфхцчшщъыьэюя";
+
+} // namespace
 
 void ClientDirectory::load(Connection& connection)
 {
-    const auto rows = connection.queryRows(
+    beginLoad();
+    while (!loadStep(connection, 20000)) {
+    }
+}
+
+void ClientDirectory::Entries::append(ClientEntry entry)
+{
+    // A line break cannot be typed into the search box, so it keeps the parts apart.
+    QString all = (entry.name + u'\n' + entry.fullName + u'\n' + entry.contacts).toCaseFolded();
+    QString key = all.left(entry.name.size());
+    for (QChar& c : key) {
+        if (c.unicode() < 0x0400 || c.unicode() > 0x04FF)
+            continue;
+        const qsizetype place = CyrillicOrder.indexOf(c);
+        if (place >= 0)
+            c = QChar(char16_t(0xE000 + place));
+    }
+    folded.append(std::move(all));
+    digits.append(DigitsOf(entry.contacts));
+    nameKeys.append(std::move(key));
+    entries.append(std::move(entry));
+}
+
+void ClientDirectory::Entries::sortByName()
+{
+    QList<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [this](int a, int b) {
+        const int byKey = nameKeys[a].compare(nameKeys[b]);
+        return byKey != 0 ? byKey < 0 : entries[a].id < entries[b].id;
+    });
+    Entries sorted;
+    sorted.entries.reserve(entries.size());
+    sorted.folded.reserve(entries.size());
+    sorted.digits.reserve(entries.size());
+    sorted.nameKeys.reserve(entries.size());
+    for (const int i : std::as_const(order)) {
+        sorted.entries.append(std::move(entries[i]));
+        sorted.folded.append(std::move(folded[i]));
+        sorted.digits.append(std::move(digits[i]));
+        sorted.nameKeys.append(std::move(nameKeys[i]));
+    }
+    *this = std::move(sorted);
+}
+
+void ClientDirectory::setEntries(QList<ClientEntry> entries)
+{
+    m_loaded = true;
+    m_current = {};
+    for (ClientEntry& e : entries)
+        m_current.append(std::move(e));
+    m_current.sortByName();
+}
+
+void ClientDirectory::beginLoad()
+{
+    m_reading = {};
+    m_lastIdRead = 0;
+    m_loading = true;
+}
+
+bool ClientDirectory::loadStep(Connection& connection, int rows)
+{
+    if (!m_loading)
+        return true;
+    rows = std::max(rows, 1);
+    // By key, a range at a time: each step costs the same however far the reading is.
+    const auto found = connection.queryRows(
         QStringLiteral("select id, parentid, name, fullname, contacts\nfrom clientsnames\n"
-                       "order by name, id"),
-        {});
-    QList<ClientEntry> entries;
-    entries.reserve(rows.size());
-    for (const auto& row : rows) {
+                       "where id > :last\norder by id\nlimit %1")
+            .arg(rows),
+        {{QStringLiteral("last"), m_lastIdRead}});
+    for (const auto& row : found) {
         ClientEntry e;
         e.id = row.value(0).toInt();
         e.groupId = row.value(1).toInt();
         e.name = connection.decode(row.value(2));
         e.fullName = connection.decode(row.value(3));
         e.contacts = connection.decode(row.value(4));
-        entries.append(std::move(e));
+        m_reading.append(std::move(e));
     }
-    setEntries(std::move(entries));
-}
-
-void ClientDirectory::setEntries(QList<ClientEntry> entries)
-{
-    m_entries = std::move(entries);
-    m_folded.clear();
-    m_digits.clear();
-    m_folded.reserve(m_entries.size());
-    m_digits.reserve(m_entries.size());
-    for (const ClientEntry& e : std::as_const(m_entries)) {
-        // A line break cannot be typed into the search box, so it keeps the parts apart.
-        m_folded.append((e.name + u'\n' + e.fullName + u'\n' + e.contacts).toCaseFolded());
-        m_digits.append(DigitsOf(e.contacts));
-    }
+    if (!found.isEmpty())
+        m_lastIdRead = m_reading.entries.last().id;
+    if (found.size() >= rows)
+        return false;
+    m_loading = false;
+    m_loaded = true;
+    m_reading.sortByName();
+    m_current = std::move(m_reading);
+    m_reading = {};
+    return true;
 }
 
 int ClientDirectory::indexOf(int id) const
 {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].id == id)
+    for (int i = 0; i < size(); ++i) {
+        if (m_current.entries[i].id == id)
             return i;
     }
     return -1;
@@ -55,8 +129,9 @@ QList<int> ClientDirectory::find(const QString& fragment, int limit) const
     if (needle.isEmpty() || limit <= 0)
         return found;
     const QString digits = IsPhoneLike(needle) ? DigitsOf(needle) : QString();
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_folded[i].contains(needle) || (!digits.isEmpty() && m_digits[i].contains(digits))) {
+    for (int i = 0; i < size(); ++i) {
+        if (m_current.folded[i].contains(needle) ||
+            (!digits.isEmpty() && m_current.digits[i].contains(digits))) {
             found.append(i);
             if (found.size() >= limit)
                 break;

@@ -23,6 +23,7 @@
 #include "users/db_user.h"
 #include "users/role_masks.h"
 
+#include <algorithm>
 #include <QColorDialog>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -33,9 +34,11 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QStringListModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace mendora {
 
@@ -222,6 +225,9 @@ void TClientsForm::buildClientPanel()
     m_clientList->setPalette(palette);
 
     m_foundModel = new QStringListModel(this);
+    m_directoryStep = new QTimer(this);
+    m_directoryStep->setInterval(0);
+    connect(m_directoryStep, &QTimer::timeout, this, &TClientsForm::readDirectoryStep);
     m_foundList = new QListView(m_clientPanel);
     m_foundList->setObjectName(QStringLiteral("FoundList"));
     styleList(m_foundList);
@@ -358,6 +364,7 @@ void TClientsForm::bind(ClientsModule& clients, Dataset* orders)
     m_groupList->setModel(m_groupModel);
     m_groupModel->bindSelection(m_groupList->selectionModel());
     m_groupList->setColumnWidth(0, 18);
+    m_groupList->horizontalHeader()->setStretchLastSection(true);
 
     m_clientModel = new DatasetModel(clients.clients(), this);
     m_clientModel->setFields({Name});
@@ -380,12 +387,15 @@ void TClientsForm::bind(ClientsModule& clients, Dataset* orders)
         });
     }
     connect(clients.clients(), &Dataset::afterPost, this, [this] {
-        m_directoryRead = false;
+        readDirectoryAgain();
         showClientOrders();
     });
-    connect(clients.clients(), &Dataset::afterDelete, this, [this] { m_directoryRead = false; });
-    connect(clients.groups(), &Dataset::afterPost, this,
-            [this] { m_groupList->viewport()->update(); });
+    connect(clients.clients(), &Dataset::afterDelete, this, [this] { readDirectoryAgain(); });
+    connect(clients.groups(), &Dataset::afterPost, this, [this] {
+        m_groupList->viewport()->update();
+        if (m_modeSet)
+            arrange(); // a longer name widens the panel
+    });
 }
 
 TSkinButton* TClientsForm::addGroupButton() const
@@ -417,12 +427,28 @@ void TClientsForm::SetMode(int mode, int purpose)
     arrange();
 }
 
+int TClientsForm::groupPanelWidth() const
+{
+    int widest = 0;
+    if (m_groupModel) {
+        const QFontMetrics metrics(m_groupList->font());
+        for (int row = 0; row < m_groupModel->rowCount(); ++row) {
+            const QString name = m_groupModel->index(row, 1).data().toString();
+            widest = std::max(widest, metrics.horizontalAdvance(name));
+        }
+    }
+    // The colour cell, the text's margins and room for the scroll bar.
+    const int needed = m_groupList->columnWidth(0) + widest + 12 +
+                       m_groupList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return std::clamp(needed, int(GroupPanelWidth), int(MaxGroupPanelWidth));
+}
+
 void TClientsForm::arrange()
 {
     const int top = TitleStripHeight;
     const bool editing = m_mode == ClientMode && isAdministrator();
     const int buttonsHeight = editing ? 28 : 0;
-    const int groupWidth = GroupPanelWidth;
+    const int groupWidth = groupPanelWidth();
     switch (m_mode) {
     case GroupMode: {
         const int height = GroupPanelHeight / 2;
@@ -529,22 +555,21 @@ void TClientsForm::chooseClient(int row)
     const QString name = clients.text(Name);
     const int groupId = m_clients->groups()->value(Id).toInt();
     const QString groupName = m_clients->groups()->text(Name);
-    Q_EMIT clientChosen(clientId, name, groupId);
     QPointer<QLineEdit> target = m_target;
-    if (!target)
+    if (!target) {
+        Q_EMIT clientChosen(clientId, name, groupId);
         return;
+    }
     if (m_orderClientField && m_orders) {
-        Dataset* orders = m_orders;
-        run(failures::Save, [&] {
-            orders->edit();
-            orders->setValue(QStringLiteral("client"), name);
-            orders->setValue(m_groupColumn, groupId);
-            orders->post();
-        });
+        // A client the order could not take leaves the field and the window as they were.
+        if (!writeOrderClient(name, groupId))
+            return;
+        Q_EMIT clientChosen(clientId, name, groupId);
         target->setText(groupName);
         target->setProperty(ChosenIdProperty, groupId);
         m_orderClientField = nullptr;
     } else {
+        Q_EMIT clientChosen(clientId, name, groupId);
         target->setText(name);
         target->setProperty(ChosenIdProperty, clientId);
         target->setFocus();
@@ -553,23 +578,32 @@ void TClientsForm::chooseClient(int row)
     close();
 }
 
+bool TClientsForm::writeOrderClient(const QString& name, int groupId)
+{
+    Dataset* orders = m_orders;
+    bool written = false;
+    run(failures::Save, [&] {
+        orders->edit();
+        orders->setValue(QStringLiteral("client"), name);
+        orders->setValue(m_groupColumn, groupId);
+        orders->post();
+        written = true;
+    });
+    if (!written && orders->isEditing())
+        orders->cancel();
+    return written;
+}
+
 void TClientsForm::chooseNone()
 {
     QPointer<QLineEdit> target = m_target;
     if (m_mode == ClientMode || !target)
         return;
+    if (m_orderClientField && m_orders && m_orders->isOpen() && !writeOrderClient({}, 0))
+        return;
     target->setText(translated(clientmessages::DefaultClientGroup));
     target->setProperty(ChosenIdProperty, 0);
     target->setFocus();
-    if (m_orderClientField && m_orders && m_orders->isOpen()) {
-        Dataset* orders = m_orders;
-        run(failures::Save, [&] {
-            orders->edit();
-            orders->setValue(QStringLiteral("client"), QString());
-            orders->setValue(m_groupColumn, 0);
-            orders->post();
-        });
-    }
     Q_EMIT choiceCleared();
     forgetFields();
     close();
@@ -683,7 +717,7 @@ void TClientsForm::refreshClients()
         Dataset& clients = *m_clients->clients();
         clients.close();
         clients.open();
-        m_directoryRead = false;
+        readDirectoryAgain();
         if (!m_searchBox->text().isEmpty())
             search(m_searchBox->text());
     });
@@ -702,34 +736,65 @@ void TClientsForm::search(const QString& text)
         return;
     }
     ClientDirectory& directory = m_clients->directory();
-    if (!m_directoryRead) {
+    if (!directory.isLoaded()) {
+        // Typed before the first reading ended: the rest is read now.
         bool read = false;
         run(failures::Read, [&] {
-            directory.load(m_clients->dm().connection());
+            if (!directory.isLoading())
+                directory.beginLoad();
+            while (!directory.loadStep(m_clients->dm().connection(), 20000)) {
+            }
             read = true;
         });
         if (!read)
             return;
-        m_directoryRead = true;
     }
-    m_found = directory.find(text);
+    m_found.clear();
+    for (const int index : directory.find(text))
+        m_found.append(directory.entry(index));
     QStringList lines;
     lines.reserve(m_found.size());
-    for (const int index : std::as_const(m_found)) {
-        const ClientEntry& entry = directory.entry(index);
+    for (const ClientEntry& entry : std::as_const(m_found)) {
         lines << (entry.contacts.isEmpty() ? entry.name
                                            : entry.name + QStringLiteral(" — ") + entry.contacts);
     }
     m_foundModel->setStringList(lines);
 }
 
+void TClientsForm::readDirectoryAgain()
+{
+    if (!m_clients)
+        return;
+    m_clients->directory().beginLoad();
+    m_directoryStep->start();
+}
+
+void TClientsForm::readDirectoryStep()
+{
+    ClientDirectory* directory = m_clients ? &m_clients->directory() : nullptr;
+    if (!directory || !directory->isLoading() || !isVisible()) {
+        m_directoryStep->stop();
+        return;
+    }
+    bool done = true;
+    try {
+        done = directory->loadStep(m_clients->dm().connection());
+    } catch (const std::exception&) {
+        // Left to the next keystroke, which reads again and tells what fails.
+        directory->clear();
+    }
+    if (!done)
+        return;
+    m_directoryStep->stop();
+    if (!m_searchBox->text().trimmed().isEmpty())
+        search(m_searchBox->text()); // the same results, now from every client read
+}
+
 QList<int> TClientsForm::foundIds() const
 {
     QList<int> ids;
-    if (!m_clients)
-        return ids;
-    for (const int index : m_found)
-        ids << m_clients->directory().entry(index).id;
+    for (const ClientEntry& entry : m_found)
+        ids << entry.id;
     return ids;
 }
 
@@ -737,7 +802,7 @@ bool TClientsForm::showFound(int row)
 {
     if (!m_clients || row < 0 || row >= m_found.size())
         return false;
-    const ClientEntry entry = m_clients->directory().entry(m_found.at(row));
+    const ClientEntry entry = m_found.at(row);
     bool shown = false;
     run(failures::Read, [&] {
         Dataset& groups = *m_clients->groups();
@@ -804,7 +869,7 @@ void TClientsForm::showEvent(QShowEvent* event)
         arrange();
     }
     m_ordersOfClient = -1;
-    m_directoryRead = false;
+    readDirectoryAgain();
     if (m_details)
         m_details->showRow();
     showClientOrders();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clients/client_directory.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@ class QListView;
 class QStringListModel;
 class QTableView;
 class QTableWidget;
+class QTimer;
 
 namespace mendora {
 
@@ -55,7 +58,9 @@ public:
         ChoosePurpose = 1,
         SaveClientPurpose = 2
     };
+    // The group panel's width: the least, and the most it grows to show the longest name.
     static constexpr int GroupPanelWidth = 122;
+    static constexpr int MaxGroupPanelWidth = 260;
     static constexpr int GroupPanelHeight = 260;
     static constexpr int ClientPanelWidth = 260;
     static constexpr int RowHeight = 18;
@@ -143,6 +148,13 @@ private:
     void forgetFields();
     bool isAdministrator() const;
     QString translated(QStringView text) const;
+    // Starts reading the clients into the directory again, a step at each pause of events.
+    void readDirectoryAgain();
+    void readDirectoryStep();
+    // Wide enough for the longest group name, within the bounds above.
+    int groupPanelWidth() const;
+    // Writes the order's client and group; a failure is shown and leaves the order unedited.
+    bool writeOrderClient(const QString& name, int groupId);
     // Runs a command with its failures told; a question or dialog it opens does not close
     // the window.
     void run(QStringView whatFailed, const std::function<void()>& command);
@@ -166,8 +178,9 @@ private:
     QLineEdit* m_searchBox = nullptr;
     QListView* m_foundList = nullptr;
     QStringListModel* m_foundModel = nullptr;
-    QList<int> m_found; // positions in the module's directory
-    bool m_directoryRead = false;
+    QList<ClientEntry> m_found;
+    // Reads the clients in steps between events while the window is open.
+    QTimer* m_directoryStep = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_fullNameEdit = nullptr;
     QLineEdit* m_contactsEdit = nullptr;

@@ -29,14 +29,15 @@ QList<int> idsFound(const ClientDirectory& directory, const QString& fragment, i
     return ids;
 }
 
-TEST(ClientDirectoryTest, findsByAnyFragmentOfNameOrPhone)
+struct SearchCase
 {
-    const ClientDirectory directory = sample();
-    const struct
-    {
-        QString fragment;
-        QList<int> ids;
-    } cases[] = {
+    QString fragment;
+    QList<int> ids;
+};
+
+const QList<SearchCase>& searchCases()
+{
+    static const QList<SearchCase> cases{
         {QStringLiteral("енко"), {1, 4}},    // inside the name, several
         {QStringLiteral("АНДРУ"), {1}},      // any case
         {QStringLiteral("петро"), {1}},      // the full name
@@ -49,19 +50,60 @@ TEST(ClientDirectoryTest, findsByAnyFragmentOfNameOrPhone)
         {QStringLiteral("зв'язок"), {3}},    // a quote is an ordinary character
         {QStringLiteral("100%"), {5}},       // so is a percent sign
         {QStringLiteral("%"), {5}},          //
+        {QStringLiteral("_"), {}},           // and an underscore
+        {QStringLiteral("\\"), {}},          // and a backslash
         {QStringLiteral("  бойко "), {2}},   // spaces around do not count
         {QStringLiteral(""), {}},            // nothing typed, nothing found
         {QStringLiteral("Іваненко"), {}},    //
         {QStringLiteral("енко\nпетро"), {}}, // the parts do not run together
     };
-    for (const auto& c : cases)
+    return cases;
+}
+
+TEST(ClientDirectoryTest, findsByAnyFragmentOfNameOrPhone)
+{
+    const ClientDirectory directory = sample();
+    for (const SearchCase& c : searchCases())
         EXPECT_EQ(idsFound(directory, c.fragment), c.ids) << c.fragment.toStdString();
     EXPECT_EQ(idsFound(directory, QStringLiteral("енко"), 1), (QList<int>{1}));
     EXPECT_EQ(directory.indexOf(4), 3);
     EXPECT_EQ(directory.indexOf(99), -1);
 }
 
-TEST(ClientDirectoryTest, loadsEveryClientByName)
+// Read in steps, the clients are found in name order, and the entries read before stay
+// searchable until the new reading is complete.
+TEST(ClientDirectoryTest, readsInStepsKeepingTheOldEntriesMeanwhile)
+{
+    test::ScratchDatabase db(false);
+    db.connection().execute(
+        "INSERT INTO clientsnames (id, parentid, name) VALUES (1, 1, 'Яковенко'), "
+        "(2, 1, 'ігнатенко'), (3, 1, 'Іваненко'), (4, 1, 'антонюк'), (5, 1, 'Бойко')");
+    ClientDirectory directory;
+    EXPECT_FALSE(directory.isLoaded());
+    directory.beginLoad();
+    EXPECT_FALSE(directory.loadStep(db.connection(), 2));
+    EXPECT_FALSE(directory.loadStep(db.connection(), 2));
+    EXPECT_FALSE(directory.isLoaded());
+    EXPECT_TRUE(directory.loadStep(db.connection(), 2));
+    ASSERT_TRUE(directory.isLoaded());
+    QStringList names;
+    for (const int index : directory.find(QStringLiteral("о")))
+        names << directory.entry(index).name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("антонюк"), QStringLiteral("Бойко"),
+                                  QStringLiteral("Іваненко"), QStringLiteral("ігнатенко"),
+                                  QStringLiteral("Яковенко")}));
+
+    db.connection().execute("INSERT INTO clientsnames (id, parentid, name) VALUES (6, 1, 'Ярема')");
+    directory.beginLoad();
+    EXPECT_FALSE(directory.loadStep(db.connection(), 4));
+    EXPECT_EQ(idsFound(directory, QStringLiteral("Яр")), QList<int>{});
+    EXPECT_EQ(idsFound(directory, QStringLiteral("Бойко")), QList<int>{5});
+    EXPECT_TRUE(directory.loadStep(db.connection(), 4));
+    EXPECT_FALSE(directory.isLoading());
+    EXPECT_EQ(idsFound(directory, QStringLiteral("Яр")), QList<int>{6});
+}
+
+TEST(ClientDirectoryTest, loadsEveryClient)
 {
     test::ScratchDatabase db(false);
     db.connection().execute(
@@ -70,11 +112,14 @@ TEST(ClientDirectoryTest, loadsEveryClientByName)
     ClientDirectory directory;
     directory.load(db.connection());
     ASSERT_EQ(directory.size(), 2);
-    EXPECT_EQ(directory.entry(0).name, QStringLiteral("Антонюк"));
-    EXPECT_EQ(directory.entry(0).fullName, QStringLiteral("Антонюк Ігор"));
-    EXPECT_EQ(directory.entry(0).groupId, 1);
-    EXPECT_EQ(directory.entry(1).contacts, QStringLiteral("0501"));
+    const ClientEntry& antoniuk = directory.entry(directory.indexOf(2));
+    EXPECT_EQ(antoniuk.name, QStringLiteral("Антонюк"));
+    EXPECT_EQ(antoniuk.fullName, QStringLiteral("Антонюк Ігор"));
+    EXPECT_EQ(antoniuk.groupId, 1);
+    EXPECT_EQ(directory.entry(directory.indexOf(1)).contacts, QStringLiteral("0501"));
     EXPECT_EQ(idsFound(directory, QStringLiteral("ігор")), (QList<int>{2}));
+    EXPECT_EQ(idsFound(directory, QStringLiteral("енко")), (QList<int>{1}));
+    EXPECT_EQ(idsFound(directory, QStringLiteral("о")), (QList<int>{2, 1}));
 }
 
 } // namespace

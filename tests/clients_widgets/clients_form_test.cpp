@@ -1,4 +1,5 @@
 #include "app/desk_data.h"
+#include "clients/client_directory.h"
 #include "clients/client_group_cache.h"
 #include "clients/client_messages.h"
 #include "clients/clients_form.h"
@@ -190,6 +191,50 @@ private Q_SLOTS:
                  QStringLiteral("Петренко"));
     }
 
+    // A client the order cannot take (another desk deleted the order) is told, and the field,
+    // the order and the window stay as they were.
+    void aClientTheOrderCannotTakeLeavesTheFieldAndTheWindow()
+    {
+        form->SetMode(TClientsForm::ClientMode, TClientsForm::ChoosePurpose);
+        target->setText(QStringLiteral("Звичайні"));
+        target->setProperty(TClientsForm::ChosenIdProperty, 1);
+        form->setTargetField(target.get());
+        form->setOrderClientField(orderClient.get());
+        form->show();
+        QVERIFY(groups().locate(QStringLiteral("id"), 2));
+        QVERIFY(clients().locate(QStringLiteral("id"), 3));
+        QSignalSpy chosen(form.get(), &TClientsForm::clientChosen);
+        db->connection().execute("DELETE FROM maindatabase WHERE id = 3", {});
+        questions->answer(MessageResult::Ok);
+        form->chooseClient(clients().currentRow());
+        QCOMPARE(questions->asked().size(), 1);
+        QCOMPARE(questions->asked().last().kind, MessageKind::Error);
+        QCOMPARE(target->text(), QStringLiteral("Звичайні"));
+        QCOMPARE(target->property(TClientsForm::ChosenIdProperty).toInt(), 1);
+        QCOMPARE(chosen.size(), 0);
+        QVERIFY(form->isVisible());
+        QVERIFY(!orders().isEditing());
+    }
+
+    // The group list grows to show a long name whole, and no further than its limit.
+    void longGroupNamesAreShownWhole()
+    {
+        const QString name = QStringLiteral("Корпоративні клієнти за договором");
+        db->connection().execute(
+            "INSERT INTO clientscategorys (id, name) VALUES (3, :name), (4, :endless)",
+            {{"name", name}, {"endless", QString(60, u'Ш')}});
+        groups().close();
+        groups().open();
+        form->SetMode(TClientsForm::GroupMode, TClientsForm::ChoosePurpose);
+        form->show();
+        QVERIFY(groups().locate(QStringLiteral("id"), 3));
+        QTableView* list = form->groupList();
+        const QRect cell = list->visualRect(list->model()->index(groups().currentRow(), 1));
+        QVERIFY(cell.width() >= list->fontMetrics().horizontalAdvance(name));
+        QVERIFY(cell.right() <= list->viewport()->width());
+        QCOMPARE(form->width(), TClientsForm::MaxGroupPanelWidth + 4);
+    }
+
     // Purpose 2: the group double-clicked receives the order's client with the next card.
     void theOrdersClientIsSavedIntoTheGroupChosen()
     {
@@ -299,6 +344,27 @@ private Q_SLOTS:
         form->searchBox()->clear();
         QVERIFY(form->clientList()->isVisible());
         QVERIFY(!form->foundList()->isVisible());
+    }
+
+    // The clients are read between events once the window shows; a keystroke before that
+    // reads the rest at once. Opened again, the window reads them again and finds a client
+    // another desk added meanwhile.
+    void theSearchAnswersWhileTheClientsAreRead()
+    {
+        ClientDirectory& directory = desk->clients.directory();
+        form->SetMode(TClientsForm::ClientMode, TClientsForm::ChoosePurpose);
+        form->show();
+        QVERIFY(!directory.isLoaded());
+        QVERIFY(directory.isLoading());
+        form->searchBox()->setText(QStringLiteral("енко"));
+        QVERIFY(directory.isLoaded());
+        QCOMPARE(form->foundIds(), (QList<int>{2, 3}));
+        db->connection().execute(
+            "INSERT INTO clientsnames (id, parentid, name) VALUES (4, 1, 'Авраменко')");
+        form->hide();
+        form->show();
+        QTRY_COMPARE(form->foundIds(), (QList<int>{4, 2, 3}));
+        QVERIFY(!directory.isLoading());
     }
 
     // The group list paints each group's colour, white for none, and names it for
