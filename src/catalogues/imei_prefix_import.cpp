@@ -132,13 +132,15 @@ private:
 
 } // namespace
 
-ImeiPrefixImportResult importImeiPrefixes(Connection& connection, QIODevice& csv)
+ImeiPrefixImportResult importImeiPrefixes(Connection& connection, QIODevice& csv,
+                                          const ImeiPrefixImportOptions& options)
 {
     struct Line
     {
         int number;
         QString prefix, manufacturer, model;
     };
+    ImeiPrefixImportResult result;
     // The file is checked whole before anything is written.
     QList<Line> lines;
     int number = 0;
@@ -156,17 +158,32 @@ ImeiPrefixImportResult importImeiPrefixes(Connection& connection, QIODevice& csv
         if (lines.isEmpty() && number == 1 && !fields.isEmpty() && !isPrefix(fields.first()))
             continue; // header line
         if (fields.size() != 3 || !isPrefix(fields[0]) || fields[1].isEmpty() ||
-            fields[2].isEmpty())
-            throw DatabaseError(Locales().TranslateMessage(messages::ImportLineBad).arg(number));
+            fields[2].isEmpty() || fields[1].size() > MaxDeviceNameLength ||
+            fields[2].size() > MaxDeviceNameLength) {
+            if (!options.refuseBadLines)
+                throw DatabaseError(
+                    Locales().TranslateMessage(messages::ImportLineBad).arg(number));
+            result.refusedLines << number;
+            continue;
+        }
         lines.append({number, fields[0], fields[1], fields[2]});
     }
 
-    ImeiPrefixImportResult result;
     Transaction transaction(connection);
     Importer importer(connection);
-    for (const Line& line : lines)
+    const int total = int(lines.size());
+    for (int done = 0; done < total; ++done) {
+        if (options.progress && done % 50 == 0 && !options.progress(done, total)) {
+            ImeiPrefixImportResult cancelled;
+            cancelled.cancelled = true;
+            return cancelled; // the transaction rolls back
+        }
+        const Line& line = lines.at(done);
         importer.add(line.prefix, line.manufacturer, line.model, result);
+    }
     transaction.commit();
+    if (options.progress)
+        options.progress(total, total);
     return result;
 }
 

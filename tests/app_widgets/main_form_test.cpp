@@ -339,7 +339,8 @@ private Q_SLOTS:
         };
         QCOMPARE(items(form->fileMenu()),
                  (QStringList{"Користувачі", "Резервна копія…", "Налаштування SMS…", "Клієнти",
-                              "Каталог пристроїв", "Склад", "Профіль", "Закрити"}));
+                              "Каталог пристроїв", "Склад", "Імпорт префіксів IMEI…", "Профіль",
+                              "Закрити"}));
         // The device catalogue is open to every user.
         QVERIFY(form->fileMenu()->actions().at(4)->isEnabled());
         QVERIFY(form->windows()->window(QStringLiteral("PhonesForm")));

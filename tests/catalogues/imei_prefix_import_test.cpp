@@ -9,12 +9,13 @@ using namespace mendora;
 
 namespace {
 
-ImeiPrefixImportResult importText(Connection& connection, const QByteArray& text)
+ImeiPrefixImportResult importText(Connection& connection, const QByteArray& text,
+                                  const ImeiPrefixImportOptions& options = {})
 {
     QBuffer buffer;
     buffer.setData(text);
     buffer.open(QIODevice::ReadOnly);
-    return importImeiPrefixes(connection, buffer);
+    return importImeiPrefixes(connection, buffer, options);
 }
 
 QByteArray catalogue(Connection& connection)
@@ -65,4 +66,34 @@ TEST(ImeiPrefixImport, BadLineWritesNothing)
         EXPECT_EQ(catalogue(db.connection()), QByteArray());
         EXPECT_EQ(db.connection().queryValue("SELECT COUNT(*) FROM mobilecategorys"), "0");
     }
+}
+
+// The import window's way: bad lines (a short prefix, a model longer than the catalogue
+// holds) are refused by number while the rest goes in; a cancel writes nothing.
+TEST(ImeiPrefixImport, RefusesBadLinesByNumberAndCancelsWhole)
+{
+    test::ScratchDatabase db(false);
+    const QByteArray file = "351234,Nokia,3310\n35123,Nokia,105\n351236,Nokia," +
+                            QByteArray(MaxDeviceNameLength + 1, 'x') + "\n351237,Nokia,105\n";
+    QList<std::pair<int, int>> told;
+    ImeiPrefixImportOptions options;
+    options.refuseBadLines = true;
+    options.progress = [&](int done, int total) {
+        told.append({done, total});
+        return true;
+    };
+    const ImeiPrefixImportResult result = importText(db.connection(), file, options);
+    EXPECT_EQ(result.refusedLines, (QList<int>{2, 3}));
+    EXPECT_EQ(result.prefixesAdded, 2);
+    EXPECT_FALSE(result.cancelled);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), std::make_pair(2, 2));
+    EXPECT_EQ(catalogue(db.connection()), "351234|Nokia|3310\n351237|Nokia|105\n");
+
+    options.progress = [](int, int) { return false; };
+    const ImeiPrefixImportResult cancelled =
+        importText(db.connection(), "352000,Samsung,E250\n", options);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.prefixesAdded, 0);
+    EXPECT_EQ(db.connection().queryValue("SELECT COUNT(*) FROM mobilecategorys"), "1");
 }

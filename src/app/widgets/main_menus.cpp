@@ -2,6 +2,7 @@
 
 #include "app/desk_data.h"
 #include "backup/backup_form.h"
+#include "catalogues/imei_prefix_import_form.h"
 #include "catalogues/phones_form.h"
 #include "clients/clients_form.h"
 #include "documents/document_form.h"
@@ -81,6 +82,11 @@ const QList<MenuRow>& MainMenuRows()
          }},
         {M::File, u"", u"Склад", 0, u"PhonesForm", nullptr, nullptr,
          [](QWidget* window) { OpenStockWindow(*static_cast<TPhonesForm*>(window)); }},
+        {M::File, u"", u"Імпорт префіксів IMEI…", roles::Administrator, u"ImeiPrefixImportForm",
+         [](WindowContext& context) -> QWidget* {
+             return new TImeiPrefixImportForm(
+                 [&dm = context.data.dm] { return dm.connection().params(); }, context.questions);
+         }},
         {M::File, u"Профіль", u"Стастика", 0, u"PersonalStatsForm",
          [](WindowContext& context) -> QWidget* {
              return new TPersonalStatsForm(
