@@ -163,7 +163,7 @@ private Q_SLOTS:
                     return true;
             return false;
         };
-        QVERIFY(statusLine(QStringLiteral("З'єднанно з ")));
+        QVERIFY(statusLine(QStringLiteral("З'єднано з ")));
         locales.SetLanguage(1049);
         QVERIFY(statusLine(QStringLiteral("Соединено с ")));
         // The order buttons hold their longest captions ("Начать ремонт") whole and do not
@@ -345,11 +345,11 @@ private Q_SLOTS:
         QVERIFY(form->windows()->window(QStringLiteral("PhonesForm")));
         QCOMPARE(form->windows()->role(QStringLiteral("PhonesForm")), 0);
         QCOMPARE(items(form->documentsMenu()),
-                 (QStringList{"Документ про прийом", "Гарантія на работу", "Акт виконаних робіт",
+                 (QStringList{"Документ про прийом", "Гарантія на роботу", "Акт виконаних робіт",
                               "Звіти", "Статистика"}));
         QMenu* reports = form->documentsMenu()->actions().at(4)->menu();
         QVERIFY(reports);
-        QCOMPARE(items(reports), (QStringList{"По виконаним роботам", "Спрощенний"}));
+        QCOMPARE(items(reports), (QStringList{"За виконаними роботами", "Спрощений"}));
         // The three documents open their window.
         for (int i = 0; i < 3; ++i)
             QVERIFY(form->documentsMenu()->actions().at(i)->isEnabled());
@@ -471,7 +471,7 @@ private Q_SLOTS:
     }
 
     // The caption images stay at the right edge and the page area fills the window.
-    // "Назначити майстра" waits for the technician list above "Ремонтувати"; the technician
+    // "Призначити майстра" waits for the technician list above "Ремонтувати"; the technician
     // picked there starts the repair.
     void assigningATechnicianStartsTheRepairWithTheChosenOne()
     {
@@ -484,7 +484,7 @@ private Q_SLOTS:
             for (QAction* action : menus.takeFirst()->actions()) {
                 if (action->menu())
                     menus << action->menu();
-                else if (action->text() == QStringLiteral("Назначити майстра"))
+                else if (action->text() == QStringLiteral("Призначити майстра"))
                     assign = action;
             }
         }

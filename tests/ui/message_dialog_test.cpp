@@ -166,8 +166,8 @@ private Q_SLOTS:
                                 << QList<int>{6, 7};
         QTest::newRow("OK") << int(OkButton) << QStringList{QStringLiteral("Ок")} << QList<int>{1};
         QTest::newRow("OK Cancel")
-            << int(OkCancelButtons) << QStringList{QStringLiteral("Ок"), QStringLiteral("Відміна")}
-            << QList<int>{1, 2};
+            << int(OkCancelButtons)
+            << QStringList{QStringLiteral("Ок"), QStringLiteral("Скасувати")} << QList<int>{1, 2};
         // Only two places: the first two kinds in the fixed order.
         QTest::newRow("Yes No Cancel")
             << int(YesNoButtons | MessageButton::Cancel)
