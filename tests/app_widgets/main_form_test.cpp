@@ -514,7 +514,7 @@ private Q_SLOTS:
         QCOMPARE(shownAt, start - QPoint(0, TListBoxForm::DesignedHeight));
         QCOMPARE(list->width(), 227);
         QCOMPARE(questions->asked().size(), 1);
-        QVERIFY(questions->asked().at(0).text.endsWith(QStringLiteral("'Майстер'?")));
+        QVERIFY(questions->asked().at(0).text.endsWith(QStringLiteral("«Майстер»?")));
         QCOMPARE(db->connection().queryValue("SELECT statemain FROM maindatabase WHERE id = 1"),
                  QByteArray("2"));
         QCOMPARE(db->connection().queryValue("SELECT idjobber FROM mobileworks "
