@@ -27,7 +27,7 @@ inline constexpr QStringView RestoredReplacing =
 inline constexpr QStringView RestoreLogged = u"Резервну копію %s відновлено в базу даних %s";
 
 // --migrate.
-inline constexpr QStringView BadStoredPort = u"Невірний порт у збережених налаштуваннях: %1";
+inline constexpr QStringView BadStoredPort = u"Неправильний порт у збережених налаштуваннях: %1";
 // The server and database, the version recorded in it, this program's version.
 inline constexpr QStringView NewerProgramUpgraded =
     u"%s: базу даних оновлено новішою версією програми (%s) ніж ця (%s); її не змінено";

@@ -76,7 +76,7 @@ constexpr int ButtonHeight = 23;
 constexpr int CaptionButtonWidth = 96;
 constexpr int ArrowWidth = 14;
 constexpr int TabHeight = page_kit::TabHeight;
-// The technician list of "Назначити майстра".
+// The technician list of "Призначити майстра".
 constexpr int TechnicianListWidth = 227;
 
 // Order buttons: caption and tag (the arrows carry none).

@@ -57,7 +57,7 @@ inline constexpr QStringView ExitCode = u"код виходу %1";
 inline constexpr QStringView DumpUnfinished = u"mariadb-dump не дописав копію до кінця";
 
 // The restore.
-inline constexpr QStringView BadDatabaseName = u"Невірна назва бази даних: \"%1\"";
+inline constexpr QStringView BadDatabaseName = u"Неправильна назва бази даних: \"%1\"";
 inline constexpr QStringView NewerDatabaseVersions =
     u"Копію зроблено з бази даних новішої версії (%1), ніж ця програма (%2)";
 inline constexpr QStringView NewerDatabase =

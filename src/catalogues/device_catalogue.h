@@ -16,7 +16,7 @@ inline constexpr QStringView DeleteDeviceBrandQuestion = u"Видалити бр
 inline constexpr QStringView DeleteModelGroupQuestion = u"Видалити групу моделей %s?";
 inline constexpr QStringView DeleteDeviceModelQuestion = u"Видалити модель %s?";
 // The add-to-catalogue button of the order card reports what it added.
-inline constexpr QStringView DeviceAdded = u"Добавлено: %s";
+inline constexpr QStringView DeviceAdded = u"Додано: %s";
 // Another desk held the catalogue too long while this one wanted to add to it.
 inline constexpr QStringView DeviceCatalogueBusy =
     u"Каталог пристроїв зараз змінює інше робоче місце; спробуйте ще раз";

@@ -11,13 +11,13 @@ namespace clientmessages {
 
 inline constexpr QStringView EmptyClientName = u"Ім'я або назва клієнта не може бути порожньою";
 inline constexpr QStringView DuplicateClientName =
-    u"Клієнт з таким ім'ям або назвою вже існує.\r\n Продовжити додавання нового клієнту до "
+    u"Клієнт з таким ім'ям або назвою вже існує.\r\n Продовжити додавання нового клієнта до "
     u"вибраної групи?";
-inline constexpr QStringView AddGroupQuestion = u"Добавити нову групу клієнтів?";
+inline constexpr QStringView AddGroupQuestion = u"Додати нову групу клієнтів?";
 inline constexpr QStringView NewGroupCaption = u"Нова група клієнтів";
 inline constexpr QStringView NewGroupPrompt = u"Назва групи";
 inline constexpr QStringView ChangeColourQuestion = u"Змінити колір групи клієнтів?";
-inline constexpr QStringView AddClientQuestion = u"Добавити нового клієнта?";
+inline constexpr QStringView AddClientQuestion = u"Додати нового клієнта?";
 inline constexpr QStringView DeleteClientQuestion = u"Видалити клієнта?";
 inline constexpr QStringView OrderGone =
     u"Замовлення не знайдено: можливо, його видалив інший користувач";

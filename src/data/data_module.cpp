@@ -82,7 +82,7 @@ void TDM::addModule(FeatureModule* module)
 QStringList TDM::ConnectionStatusTexts()
 {
     return {QStringLiteral("Спроба з'єднання з сервером на %s"),
-            QStringLiteral("З'єднанно з %s"),
+            QStringLiteral("З'єднано з %s"),
             QStringLiteral("З'єднання відсутнє"),
             QStringLiteral("Відкриття профілю"),
             QStringLiteral("Помилка відкриття профілю"),

@@ -22,9 +22,8 @@ inline constexpr QStringView NoClient = u"не заповнено поле 'кл
 inline constexpr QStringView NoModel = u"не заповнено поле 'модель'";
 inline constexpr QStringView NoImei = u"не заповнено поле 'IMEI'";
 inline constexpr QStringView NoFaults = u"не заповнено поле 'несправності'";
-inline constexpr QStringView ProblemsFound =
-    u"В процесі підготовки документу виявлені наступні помилки:";
-inline constexpr QStringView ContinueQuestion = u"Продовжити виконання підготовки документу?";
+inline constexpr QStringView ProblemsFound = u"Під час підготовки документа виявлено такі помилки:";
+inline constexpr QStringView ContinueQuestion = u"Продовжити виконання підготовки документа?";
 
 // Words put into a document.
 inline constexpr QStringView WarrantyService = u"гарантійне обслуговування";

@@ -20,7 +20,7 @@ inline constexpr QStringView MinutesCount = u"%1 хв.";
 inline constexpr QStringView DaysCount = u"%1 днів";
 inline constexpr QStringView ImportLineBad =
     u"Рядок %1: очікується префікс із шести цифр, виробник і модель";
-inline constexpr QStringView ConnectedTo = u"З'єднанно з %s";
+inline constexpr QStringView ConnectedTo = u"З'єднано з %s";
 inline constexpr QStringView NotConnected = u"З'єднання відсутнє";
 inline constexpr QStringView OpeningProfile = u"Відкриття профілю";
 inline constexpr QStringView ProfileOpenFailed = u"Помилка відкриття профілю";
@@ -46,7 +46,7 @@ inline constexpr QStringView DialogError = u"Помилка";
 inline constexpr QStringView DialogConfirmation = u"Підтвердження";
 inline constexpr QStringView DialogYes = u"Так";
 inline constexpr QStringView DialogNo = u"Ні";
-inline constexpr QStringView DialogCancel = u"Відміна";
+inline constexpr QStringView DialogCancel = u"Скасувати";
 inline constexpr QStringView DialogOk = u"Ок";
 
 // The settings could not be written at exit: the file's path, then the reason.

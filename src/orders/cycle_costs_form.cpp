@@ -53,7 +53,7 @@ TCycleCostsForm::TCycleCostsForm(QWidget* parent) : QWidget(parent)
     TSkinCheckBox* guarantee =
         flagBox(QStringLiteral("GuaranteeCheck"), u"Гарантійне обслуговування");
     TSkinCheckBox* newCost = flagBox(QStringLiteral("NewCostCheck"), u"Нова вартість");
-    TSkinCheckBox* notDone = flagBox(QStringLiteral("NotDoneCheck"), u"Ремонт невиконано");
+    TSkinCheckBox* notDone = flagBox(QStringLiteral("NotDoneCheck"), u"Ремонт не виконано");
     TSkinCheckBox* refused = flagBox(QStringLiteral("RefusedCheck"), u"Відмова від ремонту");
     TSkinCheckBox* service = flagBox(QStringLiteral("ServiceChargeCheck"), u"Вартість обслугов.");
     TSkinCheckBox* parts = flagBox(QStringLiteral("PartsCheck"), u"Необхідна заміна запчастин");

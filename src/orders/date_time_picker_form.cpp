@@ -101,7 +101,7 @@ TDateTimePickerForm::TDateTimePickerForm(QuestionService& questions, QWidget* pa
     connect(minuteDown, &QToolButton::clicked, this, [this] { stepMinute(-1); });
 
     QList<QWidget*> places;
-    for (const QStringView caption : {QStringView(u"Ок"), QStringView(u"Відміна")}) {
+    for (const QStringView caption : {QStringView(u"Ок"), QStringView(u"Скасувати")}) {
         QWidget* place = SkinButtonPlaceholder(this, caption.toString());
         place->resize(96, 24);
         places << place;
@@ -119,7 +119,7 @@ TDateTimePickerForm::TDateTimePickerForm(QuestionService& questions, QWidget* pa
     m_calendar = new TDateForm(this);
     connect(m_calendarButton, &QToolButton::clicked, this, &TDateTimePickerForm::showCalendar);
 
-    // Keyboard: date, calendar, hour, its steps, minute, its steps, "Ок", "Відміна".
+    // Keyboard: date, calendar, hour, its steps, minute, its steps, "Ок", "Скасувати".
     QWidget* order[] = {m_date,
                         m_calendarButton,
                         m_hour,

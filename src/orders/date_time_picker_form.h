@@ -17,7 +17,7 @@ class TSkinButton;
 class TWindowChrome;
 
 // The deadline picker: a date box with the calendar drop-down, an hour box and a minute box
-// with their up and down buttons, "Ок" and "Відміна". It proposes today at the next whole
+// with their up and down buttons, "Ок" and "Скасувати". It proposes today at the next whole
 // hour; a deadline before now is refused with a warning and counts as cancelled.
 class TDateTimePickerForm : public QDialog
 {

@@ -9,7 +9,9 @@ namespace mendora {
 namespace messages {
 // What Enter in an empty IMEI box writes when the model is not known yet either.
 inline constexpr QStringView UnknownImei = u"невідомий";
-// The line of the cycle's notes that goes with the accessory "данні користувача".
+// The line of the cycle's notes that goes with the accessory "дані користувача". It keeps its
+// old spelling ("данні"): it is data, written into the notes of stored cycles and found there
+// again by its text when the box is cleared.
 inline constexpr QStringView SaveUserDataNote = u"Зберегти данні користувача";
 // The hint of the card's picker buttons.
 inline constexpr QStringView PickerHint = u"PageDown - для виклику контекстного меню";

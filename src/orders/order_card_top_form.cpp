@@ -141,7 +141,7 @@ TOrderCardTop::TOrderCardTop(QWidget* parent) : QWidget(parent)
     m_memoryCardSerial = addSerial("MemoryCardSerialBox", u"Серійний номер карти пам'яті");
     m_charger = addAccessory("ChargerBox", u"зарядний пристрій");
     m_chargerSerial = addSerial("ChargerSerialBox", u"Серійний номер зарядного пристрою");
-    m_userData = addAccessory("UserDataBox", u"данні користувача");
+    m_userData = addAccessory("UserDataBox", u"дані користувача");
 
     // Tab follows the rows; Enter follows the walk of enterOrder().
     const QList<QWidget*> tabOrder{
@@ -273,7 +273,7 @@ void TOrderCardTop::bindData(OrdersDeskData& data, QuestionService& questions)
         }
     });
 
-    // The accessories "батарея" to "данні користувача" are bits 2 to 32: tags 2 to 6.
+    // The accessories "батарея" to "дані користувача" are bits 2 to 32: tags 2 to 6.
     m_accessoryBoxes = new CheckBoxBitField(
         {m_battery, m_backCover, m_memoryCard, m_charger, m_userData}, this, 2);
     orders.BindAccessoryBoxes(m_accessoryBoxes->boxes());
@@ -574,7 +574,7 @@ void TOrderCardTop::saveClient()
     RunReported(*m_questions, failures::Save, [&] { SaveCardClient(orders(), *m_questions); });
 }
 
-// "данні користувача" keeps its line in the notes of the current cycle.
+// "дані користувача" keeps its line in the notes of the current cycle.
 void TOrderCardTop::userDataClicked()
 {
     if (!m_data)

@@ -20,7 +20,7 @@ const QList<OrderMenuItem>& OrderMenuItems()
     static const QList<OrderMenuItem> items{
         {OrderAction::Accept, {}, u"Прийняти новий телефон клієнта", C::AcceptFromSameClient},
         {OrderAction::Accept, {}, u"Узгодити вартість ремонту", C::AgreeNewCost},
-        {OrderAction::Start, {}, u"Назначити майстра", C::AssignTechnician},
+        {OrderAction::Start, {}, u"Призначити майстра", C::AssignTechnician},
         {OrderAction::Start, u"Запчастини", u"Відсутні", C::PartsMissing},
         {OrderAction::Start, u"Запчастини", u"Замовлені", C::PartsOrdered},
         {OrderAction::Start, u"Запчастини", u"В наявності", C::PartsInStock},

@@ -495,7 +495,7 @@ bool OrderCommands::start(bool ask)
     if (ask) {
         const auto& chosen = m_data.session.chosenTechnician();
         const QString question =
-            chosen ? translated(messages::StartByTechnician) + quoted(chosen->name) + u'?'
+            chosen ? FormatMessage(translated(messages::StartByTechnician), {chosen->name})
                    : translated(messages::StartQuestion);
         if (!confirm(question))
             return false;

@@ -37,7 +37,7 @@ public:
     // Puts the filter panel's rows in force. A box that holds no date, number or amount
     // throws ConversionError before anything changes, so the filter in force stays.
     void applyFilter(const OrderFilterValues& values);
-    // "Відминити фільтр": unchecks the rows of `values` (see ClearFilterValues) and puts what
+    // "Скасувати фільтр": unchecks the rows of `values` (see ClearFilterValues) and puts what
     // remains in force, keeping the current order.
     void clearFilter(OrderFilterValues& values, const std::function<bool(qint64)>& hasRole);
     // The title "Термін": the orders longest in their state first, read so from the server.

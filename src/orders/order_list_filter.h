@@ -91,7 +91,7 @@ int StateOfStateTab(int tab);
 OrderConditions StateTabConditions(int tab);
 
 // The flag tabs: "Всі", "Невиконані", "Узгодження", "Гарантійні", "Відмова", "Запчастини",
-// "Термінові"; and the parts tabs "Всі", "Необхідні", "Замовленні", "Доставленні".
+// "Термінові"; and the parts tabs "Всі", "Необхідні", "Замовлені", "Доставлені".
 inline constexpr int FlagTabCount = 7;
 inline constexpr int PartsFlagTab = 5;
 // The order flag a flag tab shows; 0 for "Всі".
@@ -122,7 +122,7 @@ struct OrderListQuery
     QString sql(SqlParams* params = nullptr) const;
 };
 
-// What "Відминити фільтр" unchecks: every row but the two user rows, which a user without
+// What "Скасувати фільтр" unchecks: every row but the two user rows, which a user without
 // the rights to see all orders keeps as the login set them.
 void ClearFilterValues(OrderFilterValues& values, const std::function<bool(qint64)>& hasRole);
 

@@ -14,13 +14,13 @@ class TLocales;
 namespace messages {
 
 inline constexpr QStringView AcceptQuestion = u"Прийняти новий телефон?";
-inline constexpr QStringView ContinueUnfinished = u"Продовжити заповнення незавершеного документу?";
-inline constexpr QStringView SkipUnfinishedCheck = u"Пропускати перевірку незавершенних документів";
+inline constexpr QStringView ContinueUnfinished = u"Продовжити заповнення незавершеного документа?";
+inline constexpr QStringView SkipUnfinishedCheck = u"Пропускати перевірку незавершених документів";
 inline constexpr QStringView StartQuestion = u"Почати ремонт?";
-// Followed by the technician's name in single quotes and "?".
-inline constexpr QStringView StartByTechnician = u"Почати ремонт від вибранного майстра ";
+// %s: the technician's name.
+inline constexpr QStringView StartByTechnician = u"Почати ремонт майстром «%s»?";
 inline constexpr QStringView RepairAlreadyCompleted = u"Ремонт вже завершений. Продовжити ремонт?";
-inline constexpr QStringView CannotRepairIssued = u"Неможливо ремонтувати: телефон виданний";
+inline constexpr QStringView CannotRepairIssued = u"Неможливо ремонтувати: телефон виданий";
 inline constexpr QStringView AgreeNewCostQuestion =
     u"Встановити нову вартість ремонту %s узгодженою?";
 inline constexpr QStringView ContinueStartedRepair = u"Продовжити вже початий ремонт?";
@@ -37,7 +37,7 @@ inline constexpr QStringView CreditQuestion = u"Видати телефон в �
 inline constexpr QStringView CannotIssueOnCredit =
     u"Неможливо видати телефон в борг: в борг видається лише телефон із завершеним ремонтом, "
     u"а це замовлення у стані \"%s\"";
-inline constexpr QStringView ReturnQuestion = u"Повернути телефон по гарантії?";
+inline constexpr QStringView ReturnQuestion = u"Повернути телефон за гарантією?";
 inline constexpr QStringView CannotReturn = u"Неможливо повернути телефон";
 inline constexpr QStringView NewCostAgreedNote = u"- вартість ремонту %s узгоджена";
 inline constexpr QStringView NewCostCaption = u"Нова вартість ремонту";
@@ -46,7 +46,7 @@ inline constexpr QStringView NewCostPrompt =
 inline constexpr QStringView NotAWholeNumber = u"'%s' не є цілим числом";
 inline constexpr QStringView NotAnAmount = u"'%s' не є сумою грошей";
 inline constexpr QStringView DeadlineInPast =
-    u"Неможливо вибрати дату та час меньші за данний момент";
+    u"Неможливо вибрати дату та час, менші за даний момент";
 inline constexpr QStringView DefaultClientGroup = clientmessages::DefaultClientGroup;
 // Followed by the client in single quotes and "?".
 inline constexpr QStringView AcceptFromClient = u"Прийняти новий телефон від ";

@@ -48,7 +48,7 @@ TWorksCostsForm::TWorksCostsForm(QWidget* parent) : QWidget(parent)
     m_guaranteeButton->setText(QStringLiteral("…"));
     m_guaranteeButton->setGeometry(CaptionWidth + BoxWidth - 22, y - RowHeight, 22, 21);
     m_guaranteeButton->setPopupMode(QToolButton::InstantPopup);
-    SetAccessibleCaption(m_guaranteeButton, u"Вибрати днів гарантії");
+    SetAccessibleCaption(m_guaranteeButton, u"Вибрати кількість днів гарантії");
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("GuaranteeDaysMenu"));
     TextRegistration texts;

@@ -75,7 +75,7 @@ struct TechnicianReportFilter
 struct ReportRequest
 {
     ReportKind kind = ReportKind::General;
-    // False: order rows only (the general report to Excel with "Непоказувати історію ремонтів").
+    // False: order rows only (the general report to Excel with "Не показувати історію ремонтів").
     bool history = true;
     // Kinds 1, 2 and 4: the orders, in the order the list shows them.
     QList<qint64> orderIds;

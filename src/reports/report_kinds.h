@@ -5,10 +5,10 @@ namespace mendora {
 // The four reports over the listed orders.
 enum class ReportKind
 {
-    General = 1,    // "По виконаним роботам" › "Загальний"
+    General = 1,    // "За виконаними роботами" › "Загальний"
     Client = 2,     // › "Клієнт"
     Technician = 3, // › "Майстер": the orders the chosen technician worked on
-    Simplified = 4, // "Спрощенний": order rows only
+    Simplified = 4, // "Спрощений": order rows only
 };
 
 // Where a report goes from the menu.

@@ -10,10 +10,10 @@ class TLocales;
 // they are shown.
 namespace report_messages {
 
-inline constexpr QStringView GeneralTitle = u"Звіт по виконаним роботам - загальний";
-inline constexpr QStringView ClientTitle = u"Звіт по виконаним роботам - клієнт";
-inline constexpr QStringView TechnicianTitle = u"Звіт по виконаним роботам - майстер";
-inline constexpr QStringView SimplifiedTitle = u"Звіт по телефонам - спрощенний";
+inline constexpr QStringView GeneralTitle = u"Звіт за виконаними роботами - загальний";
+inline constexpr QStringView ClientTitle = u"Звіт за виконаними роботами - клієнт";
+inline constexpr QStringView TechnicianTitle = u"Звіт за виконаними роботами - майстер";
+inline constexpr QStringView SimplifiedTitle = u"Звіт за телефонами - спрощений";
 
 inline constexpr QStringView NumberHeader = u"№";
 inline constexpr QStringView ModelHeader = u"Модель";
@@ -34,15 +34,15 @@ inline constexpr QStringView PartsLabel = u"Запчастини";
 
 // The command's question and refusals.
 inline constexpr QStringView Preparing = u"Підготовка звіту:";
-inline constexpr QStringView WithoutHistory = u"Непоказувати історію ремонтів";
-inline constexpr QStringView NoTechnician = u"Невибраний майстер для звітності";
+inline constexpr QStringView WithoutHistory = u"Не показувати історію ремонтів";
+inline constexpr QStringView NoTechnician = u"Не вибрано майстра для звітності";
 inline constexpr QStringView CannotView = u"Неможливо переглянути даний звіт.";
 inline constexpr QStringView NoRightsToView = u"У вас недостатньо прав для перегляду звіту.";
 
 // Files.
 inline constexpr QStringView WorkbookName = u"Звіт";
 inline constexpr QStringView WorkbookFilter = u"Книга Excel";
-inline constexpr QStringView HtmlFilter = u"HTML-Файл";
+inline constexpr QStringView HtmlFilter = u"HTML-файл";
 inline constexpr QStringView PdfFilter = u"Документ PDF";
 inline constexpr QStringView Saved = u"Звіт збережено: %s";
 inline constexpr QStringView Cancelled = u"Звіт скасовано";

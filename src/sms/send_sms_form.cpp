@@ -23,8 +23,8 @@
 namespace mendora {
 
 namespace {
-constexpr QStringView TranslitOn = u"Трансліт: вкл.";
-constexpr QStringView TranslitOff = u"Трансліт: викл.";
+constexpr QStringView TranslitOn = u"Трансліт: увімк.";
+constexpr QStringView TranslitOff = u"Трансліт: вимк.";
 constexpr QStringView LastMessage = u"Останнє повідомлення: ";
 constexpr QStringView NoNumber = u"Вкажіть номер телефону";
 constexpr QStringView NoText = u"Введіть текст повідомлення";

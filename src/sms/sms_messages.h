@@ -16,8 +16,8 @@ inline constexpr QStringView Cancelled = u"Відправку перервано
 inline constexpr QStringView NoAccount = u"Обліковий запис SMS не налаштовано";
 
 // The main window's question at exit while messages are being sent.
-inline constexpr QStringView SendingAtExit = u"Є повідомлення в процессі відправки. ";
-inline constexpr QStringView StopAndExit = u"Перервати відправку та вийти з программи?";
+inline constexpr QStringView SendingAtExit = u"Є повідомлення в процесі відправки. ";
+inline constexpr QStringView StopAndExit = u"Перервати відправку та вийти з програми?";
 
 // The --send-sms command: the balance after and before; why the message was not sent.
 inline constexpr QStringView SentWithBalance = u"Надіслано. Баланс: %1 (було %2)";

@@ -38,13 +38,13 @@ TVisualReportForm::TVisualReportForm(std::function<ConnectionParams()> server, U
       m_chrome(new TWindowChrome(this, {WindowMove::System, WindowSnap::Windows, false}))
 {
     setObjectName(QStringLiteral("VisualReportForm"));
-    setWindowTitle(QStringLiteral("Еффективність роботи"));
+    setWindowTitle(QStringLiteral("Ефективність роботи"));
     resize(640, 480);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, TitleStripHeight + 6, 8, 6);
     layout->addWidget(buildRow(0));
     layout->addWidget(buildRow(1));
-    m_chart = new EfficiencyChart({u"Еффективність роботи",
+    m_chart = new EfficiencyChart({u"Ефективність роботи",
                                    Qt::white,
                                    Qt::black,
                                    {QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x80, 0x00)},
@@ -61,7 +61,7 @@ TVisualReportForm::TVisualReportForm(std::function<ConnectionParams()> server, U
 
     TextRegistration texts;
     texts.windowTitle(this);
-    texts.messages({u"Еффективність роботи"});
+    texts.messages({u"Ефективність роботи"});
     texts.onLanguageChange(this, [this] { m_chart->retranslate(); });
 }
 

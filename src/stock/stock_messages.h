@@ -11,7 +11,7 @@ class TLocales;
 // through the catalogue before they are shown.
 namespace stock_messages {
 
-inline constexpr QStringView Added = u"Добавлено на склад";
+inline constexpr QStringView Added = u"Додано на склад";
 inline constexpr QStringView Returned = u"Повернуто на склад";
 inline constexpr QStringView ReturnQuestion = u"Повернути на склад?";
 inline constexpr QStringView NotEnough = u"Недостатня кількість товару на складі";

@@ -23,7 +23,7 @@ enum TConnectionStatus
 QString ConnectionStatusText(const TLocales& locales, int code, const QString& argument = {});
 
 // A status text made from the base text of a code (as the data module tells the main window of
-// a connection, e.g. "З'єднанно з localhost"), in the catalogue's current language with the same
+// a connection, e.g. "З'єднано з localhost"), in the catalogue's current language with the same
 // argument; any other text as the catalogue translates it.
 QString TranslateStatusText(const TLocales& locales, const QString& baseText);
 

@@ -8,7 +8,7 @@
 namespace mendora {
 
 // Who works at this desk now: the logged-in user and, for the length of one command, the
-// technician chosen for it ("Назначити майстра"). New works and fitted-part rows are credited
+// technician chosen for it ("Призначити майстра"). New works and fitted-part rows are credited
 // from here, never from whatever row another window made current.
 class Session
 {

@@ -605,7 +605,7 @@ private Q_SLOTS:
         QVERIFY(shown(mainForm->documentsMenu()));
 
         // F10, Down past the other windows and the disabled "Склад" to "Профіль", Right into it,
-        // past "Стастика" to "Вихід з профілю", Enter.
+        // past "Статистика" to "Вихід з профілю", Enter.
         QSignalSpy logOut(mainForm.get(), &TMainForm::logOutRequested);
         QTest::keyClick(grid, Qt::Key_F10);
         QCOMPARE(file->activeAction()->text(), QStringLiteral("Користувачі"));
@@ -617,7 +617,7 @@ private Q_SLOTS:
         QTRY_VERIFY(profile->isVisible());
         if (!profile->activeAction())
             QTest::keyClick(profile, Qt::Key_Down);
-        if (profile->activeAction()->text() == QStringLiteral("Стастика"))
+        if (profile->activeAction()->text() == QStringLiteral("Статистика"))
             QTest::keyClick(profile, Qt::Key_Down);
         QCOMPARE(profile->activeAction()->text(), QStringLiteral("Вихід з профілю"));
         QTest::keyClick(profile, Qt::Key_Return);

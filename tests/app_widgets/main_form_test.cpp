@@ -163,7 +163,7 @@ private Q_SLOTS:
                     return true;
             return false;
         };
-        QVERIFY(statusLine(QStringLiteral("З'єднанно з ")));
+        QVERIFY(statusLine(QStringLiteral("З'єднано з ")));
         locales.SetLanguage(1049);
         QVERIFY(statusLine(QStringLiteral("Соединено с ")));
         // The order buttons hold their longest captions ("Начать ремонт") whole and do not
@@ -346,11 +346,11 @@ private Q_SLOTS:
         QVERIFY(form->windows()->window(QStringLiteral("PhonesForm")));
         QCOMPARE(form->windows()->role(QStringLiteral("PhonesForm")), 0);
         QCOMPARE(items(form->documentsMenu()),
-                 (QStringList{"Документ про прийом", "Гарантія на работу", "Акт виконаних робіт",
+                 (QStringList{"Документ про прийом", "Гарантія на роботу", "Акт виконаних робіт",
                               "Звіти", "Статистика"}));
         QMenu* reports = form->documentsMenu()->actions().at(4)->menu();
         QVERIFY(reports);
-        QCOMPARE(items(reports), (QStringList{"По виконаним роботам", "Спрощенний"}));
+        QCOMPARE(items(reports), (QStringList{"За виконаними роботами", "Спрощений"}));
         // The three documents open their window.
         for (int i = 0; i < 3; ++i)
             QVERIFY(form->documentsMenu()->actions().at(i)->isEnabled());
@@ -472,7 +472,7 @@ private Q_SLOTS:
     }
 
     // The caption images stay at the right edge and the page area fills the window.
-    // "Назначити майстра" waits for the technician list above "Ремонтувати"; the technician
+    // "Призначити майстра" waits for the technician list above "Ремонтувати"; the technician
     // picked there starts the repair.
     void assigningATechnicianStartsTheRepairWithTheChosenOne()
     {
@@ -485,7 +485,7 @@ private Q_SLOTS:
             for (QAction* action : menus.takeFirst()->actions()) {
                 if (action->menu())
                     menus << action->menu();
-                else if (action->text() == QStringLiteral("Назначити майстра"))
+                else if (action->text() == QStringLiteral("Призначити майстра"))
                     assign = action;
             }
         }
@@ -515,7 +515,7 @@ private Q_SLOTS:
         QCOMPARE(shownAt, start - QPoint(0, TListBoxForm::DesignedHeight));
         QCOMPARE(list->width(), 227);
         QCOMPARE(questions->asked().size(), 1);
-        QVERIFY(questions->asked().at(0).text.endsWith(QStringLiteral("'Майстер'?")));
+        QVERIFY(questions->asked().at(0).text.endsWith(QStringLiteral("«Майстер»?")));
         QCOMPARE(db->connection().queryValue("SELECT statemain FROM maindatabase WHERE id = 1"),
                  QByteArray("2"));
         QCOMPARE(db->connection().queryValue("SELECT idjobber FROM mobileworks "

@@ -102,7 +102,7 @@ TEST_F(DataModuleTest, AnEmptyWorkersTableGetsTheBuiltInAdministrator)
                                 desk.users.workers()->text(QStringLiteral("strongpasswordhash")),
                                 ""),
                   TPasswordMatch::Strong);
-        EXPECT_EQ(events.statuses.value(0), QStringLiteral("З'єднанно з 127.0.0.1"));
+        EXPECT_EQ(events.statuses.value(0), QStringLiteral("З'єднано з 127.0.0.1"));
     }
     db.connection().execute("UPDATE workers SET userrole = 1");
     DeskData again(session);

@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral(" - не заповнено поле 'IMEI'")));
         QVERIFY(text.contains(QStringLiteral(" - не заповнено поле 'несправності'")));
         QVERIFY(!text.contains(QStringLiteral("'клієнт'")));
-        QVERIFY(text.endsWith(QStringLiteral("Продовжити виконання підготовки документу?")));
+        QVERIFY(text.endsWith(QStringLiteral("Продовжити виконання підготовки документа?")));
         QVERIFY(!form->isVisible());
         QVERIFY(form->documentHtml().isEmpty());
 

@@ -13,9 +13,9 @@ TEST(FormatMessage, FillsPlacesInOrder)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("З'єднанно з %s"),
+        {QStringLiteral("З'єднано з %s"),
          {QStringLiteral("db.local")},
-         QStringLiteral("З'єднанно з db.local")},
+         QStringLiteral("З'єднано з db.local")},
         {QStringLiteral("%s: %d шт."),
          {QStringLiteral("Екран"), QStringLiteral("3")},
          QStringLiteral("Екран: 3 шт.")},

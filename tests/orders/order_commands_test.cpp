@@ -12,7 +12,7 @@ const QString StartQ = QStringLiteral("Почати ремонт?");
 const QString CompleteQ = QStringLiteral("Завершити ремонт?");
 const QString IssueQ = QStringLiteral("Видати телефон?");
 const QString CreditQ = QStringLiteral("Видати телефон в борг?");
-const QString ReturnQ = QStringLiteral("Повернути телефон по гарантії?");
+const QString ReturnQ = QStringLiteral("Повернути телефон за гарантією?");
 const QString AcceptQ = QStringLiteral("Прийняти новий телефон?");
 const QString AlreadyCompletedQ = QStringLiteral("Ремонт вже завершений. Продовжити ремонт?");
 const QString NoRights = QStringLiteral("Недостатньо прав доступу для виконання цієї операції");
@@ -47,7 +47,7 @@ struct StateCase
 
 TEST_F(OrderCommandsTest, EveryCommandFromEveryStateMovesTheOrderAndItsLatestCycleOrRefuses)
 {
-    const QString cannotRepair = QStringLiteral("Неможливо ремонтувати: телефон виданний");
+    const QString cannotRepair = QStringLiteral("Неможливо ремонтувати: телефон виданий");
     const QString cannotComplete = QStringLiteral("Неможливо завершити ремонт");
     const QString cannotIssue = QStringLiteral("Неможливо видати телефон");
     // The refusal says why: only a completed repair goes on credit.
@@ -235,14 +235,14 @@ TEST_F(OrderCommandsTest, AnUnfinishedOrderIsReusedOrTheCheckIsSwitchedOff)
     sql("INSERT INTO mobilefaults (id, idmobilerepair, statemain, datereceive) VALUES "
         "(30, 3, 1, '2020-01-01')");
     addOrder(1, 2);
-    const QString continueQ = QStringLiteral("Продовжити заповнення незавершеного документу?");
+    const QString continueQ = QStringLiteral("Продовжити заповнення незавершеного документа?");
 
     // Yes: the unfinished order becomes current and is dated today, without the
     // confirmation.
     questions.yes(continueQ);
     ASSERT_TRUE(commands.RunButton(1));
     EXPECT_EQ(questions.questions().value(0).askText,
-              QStringLiteral("Пропускати перевірку незавершенних документів"));
+              QStringLiteral("Пропускати перевірку незавершених документів"));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM maindatabase")), 2);
     EXPECT_EQ(desk.orders.list()->value(QStringLiteral("id")).toInt(), 3);
     EXPECT_EQ(orderValue(3, "daterec"), today());
@@ -292,7 +292,7 @@ TEST_F(OrderCommandsTest, AnAssignedTechnicianContinuesHisWorksRowOrStartsANewOn
     sql("INSERT INTO mobileworks (id, idmobilefaults, idjobber, jobbername, works, costworks) "
         "VALUES (100, 10, 1, 'Адмін', 'w', 5), (101, 10, 3, 'Майстер', 'x', 7)");
     window.technicianToPick = 3;
-    const QString byTechnicianQ = QStringLiteral("Почати ремонт від вибранного майстра 'Майстер'?");
+    const QString byTechnicianQ = QStringLiteral("Почати ремонт майстром «Майстер»?");
     const QString continueQ = QStringLiteral("Продовжити вже початий ремонт?");
 
     questions.yes(byTechnicianQ);
@@ -507,7 +507,7 @@ TEST_F(OrderCommandsTest, ALogOutDuringAQuestionWritesNothingOfTheCommand)
 // client and device, nothing done, fitted or paid on it.
 TEST_F(OrderCommandsTest, TheUnfinishedCheckOffersOnlyAnUntouchedAcceptedOrder)
 {
-    const QString continueQ = QStringLiteral("Продовжити заповнення незавершеного документу?");
+    const QString continueQ = QStringLiteral("Продовжити заповнення незавершеного документа?");
     const struct
     {
         const char* name;

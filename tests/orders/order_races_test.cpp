@@ -15,7 +15,7 @@ const QString StartQ = QStringLiteral("Почати ремонт?");
 const QString CompleteQ = QStringLiteral("Завершити ремонт?");
 const QString IssueQ = QStringLiteral("Видати телефон?");
 const QString CreditQ = QStringLiteral("Видати телефон в борг?");
-const QString ReturnQ = QStringLiteral("Повернути телефон по гарантії?");
+const QString ReturnQ = QStringLiteral("Повернути телефон за гарантією?");
 
 QString changedElsewhere(const QString& state)
 {

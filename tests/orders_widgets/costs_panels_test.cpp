@@ -37,7 +37,7 @@ namespace {
 const TDBUser::TRow Administrator{"1", "admin", "Адмін", "0", "323584"};
 const TDBUser::TRow Technician{"3", "tech", "Майстер", "0", "2"};
 const QString DeadlineInPast =
-    QStringLiteral("Неможливо вибрати дату та час меньші за данний момент");
+    QStringLiteral("Неможливо вибрати дату та час, менші за даний момент");
 
 // Presses a button of a modal window once it is open.
 void pressWhenShown(std::function<void()> press)
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(!picker.isVisible());
     }
 
-    // The hour and the minute wrap round; "Ок" gives the date and time shown, "Відміна" nothing.
+    // The hour and the minute wrap round; "Ок" gives the date and time shown, "Скасувати" nothing.
     void stepsWrapAndOkGivesTheDeadline()
     {
         ScriptedQuestions questions;

@@ -273,7 +273,7 @@ private Q_SLOTS:
         }
     }
 
-    // The accessories are bits of the order; "данні користувача" also keeps one line
+    // The accessories are bits of the order; "дані користувача" also keeps one line
     // "Зберегти данні користувача" in the cycle's notes however often it is clicked.
     void theAccessoriesAndTheUserDataLine()
     {
@@ -548,7 +548,7 @@ private Q_SLOTS:
         questions->answer(MessageResult::Ok);
         QTest::mouseClick(top->addButton(), Qt::LeftButton);
         QCOMPARE(questions->asked().size(), 1);
-        QCOMPARE(questions->asked().last().text, QStringLiteral("Добавлено: 'Телефон Nokia 6350'"));
+        QCOMPARE(questions->asked().last().text, QStringLiteral("Додано: 'Телефон Nokia 6350'"));
         QCOMPARE(questions->asked().last().kind, MessageKind::Information);
         QVERIFY(!top->addButton()->isVisible());
         QCOMPARE(top->modelBox()->width(), 98);

@@ -120,7 +120,7 @@ TEST_F(ReportCommandsTest, ExcelAsksAndTheListStaysAsItWas)
     commands.RunReport(ReportKind::General, ReportOutput::Excel);
     ASSERT_EQ(questions.asked().size(), 2);
     EXPECT_EQ(questions.asked()[1].text, "Підготовка звіту:");
-    EXPECT_EQ(questions.asked()[1].askText, "Непоказувати історію ремонтів");
+    EXPECT_EQ(questions.asked()[1].askText, "Не показувати історію ремонтів");
     EXPECT_EQ(questions.asked()[1].buttons, OkCancelButtons);
     ASSERT_EQ(window.exports.size(), 1);
     const auto& excel = window.exports[0];
@@ -161,7 +161,7 @@ TEST_F(ReportCommandsTest, TechnicianReportChecksTheChoiceAndTheRights)
         const char* refusal; // empty: the preview opens
     };
     const Case cases[] = {
-        {"no technician", false, 3, 3, 2, "Невибраний майстер для звітності"},
+        {"no technician", false, 3, 3, 2, "Не вибрано майстра для звітності"},
         {"his own", true, 3, 3, 2, ""},
         {"another's", true, 4, 3, 2,
          "Неможливо переглянути даний звіт. \r\nУ вас недостатньо прав для перегляду звіту."},

@@ -155,7 +155,7 @@ TEST_F(ReportOutputTest, WorkbookFollowsTheSheetLayout)
         EXPECT_NEAR(widths.value(c), asked[c], 0.72) << "column " << c + 1;
 }
 
-// "Непоказувати історію ремонтів": one row per order, in the list's order, also past the
+// "Не показувати історію ремонтів": one row per order, in the list's order, also past the
 // hundred-row blocks of the old desks; an empty list gives an empty sheet without widths.
 TEST_F(ReportOutputTest, WorkbookWithoutHistoryHasOneRowPerOrder)
 {
@@ -194,7 +194,7 @@ TEST_F(ReportOutputTest, HtmlHoldsTheClientReportsRowsEscaped)
     client.totalToPay = Money::fromHryvnias(150);
     const QJsonObject html = python(ReadHtml, write(client, ReportFormat::Html, "c.html")).object();
     EXPECT_TRUE(html["complete"].toBool());
-    EXPECT_EQ(html["title"].toString(), "Звіт по виконаним роботам - клієнт");
+    EXPECT_EQ(html["title"].toString(), "Звіт за виконаними роботами - клієнт");
     QList<QPair<QString, QStringList>> rows;
     for (const QJsonValue row : html["rows"].toArray())
         rows.append({row[0].toString(), values(row[1].toArray())});
@@ -229,7 +229,7 @@ TEST_F(ReportOutputTest, PdfHoldsTheRowsAndTotals)
     general.totalToPay = Money::fromHryvnias(250);
     const QString text = pdfText(write(general, ReportFormat::Pdf, "g.pdf"));
     for (const char* expected :
-         {"Звіт по виконаним роботам - загальний", "14.12.2026 09:05", "Samsung A52",
+         {"Звіт за виконаними роботами - загальний", "14.12.2026 09:05", "Samsung A52",
           "Не вмикається", "Заміна роз'єму", "30 дн.", "Роз'єм USB-C", "Всього", "250.00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("До сплати\\s+250\\.00"))));

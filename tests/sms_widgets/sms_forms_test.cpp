@@ -116,9 +116,9 @@ private Q_SLOTS:
 
         QTest::mouseClick(form->clearButton(), Qt::LeftButton);
         QCOMPARE(form->numberBox()->text(), QString());
-        QCOMPARE(form->transliterationButton()->text(), QStringLiteral("Трансліт: вкл."));
+        QCOMPARE(form->transliterationButton()->text(), QStringLiteral("Трансліт: увімк."));
         form->transliterationButton()->click();
-        QCOMPARE(form->transliterationButton()->text(), QStringLiteral("Трансліт: викл."));
+        QCOMPARE(form->transliterationButton()->text(), QStringLiteral("Трансліт: вимк."));
     }
 
     void marksTheOrderOnlyWhenSentToItsOwnNumber()
@@ -203,8 +203,8 @@ private Q_SLOTS:
         questions.answer(MessageResult::Cancel);
         QVERIFY(!sms->mayExit());
         QCOMPARE(questions.asked().last().text,
-                 QStringLiteral("Є повідомлення в процессі відправки. \n"
-                                "Перервати відправку та вийти з программи?"));
+                 QStringLiteral("Є повідомлення в процесі відправки. \n"
+                                "Перервати відправку та вийти з програми?"));
         QVERIFY(sms->sender().Busy());
 
         questions.answer(MessageResult::Ok);

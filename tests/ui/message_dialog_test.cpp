@@ -166,8 +166,8 @@ private Q_SLOTS:
                                 << QList<int>{6, 7};
         QTest::newRow("OK") << int(OkButton) << QStringList{QStringLiteral("Ок")} << QList<int>{1};
         QTest::newRow("OK Cancel")
-            << int(OkCancelButtons) << QStringList{QStringLiteral("Ок"), QStringLiteral("Відміна")}
-            << QList<int>{1, 2};
+            << int(OkCancelButtons)
+            << QStringList{QStringLiteral("Ок"), QStringLiteral("Скасувати")} << QList<int>{1, 2};
         // Only two places: the first two kinds in the fixed order.
         QTest::newRow("Yes No Cancel")
             << int(YesNoButtons | MessageButton::Cancel)
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QTest::newRow("Yes by its letter") << int(YesNoButtons) << "letter Т" << 6;
         QTest::newRow("No by Alt and its letter") << int(YesNoButtons) << "alt Н" << 7;
         QTest::newRow("OK by its letter") << int(OkButton) << "letter О" << 1;
-        QTest::newRow("Cancel by its letter") << int(OkCancelButtons) << "letter В" << 2;
+        QTest::newRow("Cancel by its letter") << int(OkCancelButtons) << "letter С" << 2;
         QTest::newRow("a letter of no button") << int(YesNoButtons) << "letter Ж" << -1;
         QTest::newRow("No by Tab and Enter") << int(YesNoButtons) << "tab enter" << 7;
     }

@@ -235,8 +235,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("message_ok"),
          {Locales().TranslateMessage(messages::NotEnoughRights), MessageKind::Warning, OkButton}},
         {QStringLiteral("message_ok_cancel"),
-         {QStringLiteral("Є повідомлення в процессі відправки. \nПерервати відправку та вийти з "
-                         "программи?"),
+         {QStringLiteral("Є повідомлення в процесі відправки. \nПерервати відправку та вийти з "
+                         "програми?"),
           MessageKind::Warning, OkCancelButtons}},
         {QStringLiteral("message_ask_box"),
          {QStringLiteral("Документ не заповнено до кінця. Все одно надрукувати?"),

@@ -133,8 +133,9 @@ TEST(ConnectionAttempt, RefusesSilentlyOrWithStatusFive)
         EXPECT_FALSE(attempt.start(request));
         EXPECT_FALSE(attempt.isRunning());
         EXPECT_TRUE(record.statuses.isEmpty());
-        EXPECT_EQ(record.error,
-                  QStringLiteral("Невірний порт \"%1\": потрібне число від 1 до 65535").arg(port))
+        EXPECT_EQ(
+            record.error,
+            QStringLiteral("Неправильний порт \"%1\": потрібне число від 1 до 65535").arg(port))
             << port;
         EXPECT_EQ(attempt.lastError(), record.error);
     }
@@ -243,7 +244,7 @@ TEST(ConnectionStatus, Texts)
     EXPECT_EQ(ConnectionStatusText(Locales(), StatusAttempt, "db.local"),
               QStringLiteral("Спроба з'єднання з сервером на db.local"));
     EXPECT_EQ(ConnectionStatusText(Locales(), StatusConnected, ConnectedStatusArgument(params)),
-              QStringLiteral("З'єднанно з db.local\\servicecenter"));
+              QStringLiteral("З'єднано з db.local\\servicecenter"));
     EXPECT_EQ(ConnectionStatusText(Locales(), StatusNotConnected),
               QStringLiteral("З'єднання відсутнє"));
     EXPECT_EQ(ConnectionStatusText(Locales(), StatusOpeningProfile),

@@ -84,7 +84,7 @@ TEST(LoginCheck, DatabaseOfANewerProgramRefusesEveryLogin)
     c.execute("INSERT INTO administration (majorversion) VALUES ('1.0.10.0')");
     const TLoginCheck check = CheckLogin(c, "clerk", "abc", {1, 0, 9, 9});
     EXPECT_EQ(check.Outcome, TLoginOutcome::OutdatedClient);
-    EXPECT_EQ(check.Message(), u"Версія вашого клієнта застарівша. Обновіть її у вашого системного "
+    EXPECT_EQ(check.Message(), u"Версія вашого клієнта застаріла. Оновіть її у вашого системного "
                                u"адміністратора.");
     EXPECT_TRUE(check.User.IsEmpty());
     // The gate comes before everything else, an empty name included.

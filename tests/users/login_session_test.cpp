@@ -84,7 +84,7 @@ TEST(LoginSession, ARefusalShowsItsTextAndChangesNothing)
     desk.idle.setEnabled(true);
 
     EXPECT_FALSE(desk.session.Login(c, "clerk", "wrong", program));
-    EXPECT_EQ(desk.log, QStringList{"error: Введенний невірний пароль"});
+    EXPECT_EQ(desk.log, QStringList{"error: Введено неправильний пароль"});
     EXPECT_TRUE(CurrentUser().IsEmpty());
     EXPECT_FALSE(desk.idle.isArmed());
 
@@ -95,7 +95,7 @@ TEST(LoginSession, ARefusalShowsItsTextAndChangesNothing)
 
     c.execute("UPDATE administration SET majorversion = '9.0.0.0'");
     EXPECT_FALSE(desk.session.Login(c, "clerk", "abc", program));
-    EXPECT_EQ(desk.log, QStringList{"error: Версія вашого клієнта застарівша. Обновіть її у "
+    EXPECT_EQ(desk.log, QStringList{"error: Версія вашого клієнта застаріла. Оновіть її у "
                                     "вашого системного адміністратора."});
 }
 

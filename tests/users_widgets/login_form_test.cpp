@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(desk.connect());
         QVERIFY(desk.form.connectedIcon()->isVisibleTo(&desk.form));
         QCOMPARE(desk.form.statusLabel()->text(),
-                 QStringLiteral("З'єднанно з 127.0.0.1\\") + desk.db.name());
+                 QStringLiteral("З'єднано з 127.0.0.1\\") + desk.db.name());
 
         const struct
         {
@@ -521,7 +521,7 @@ private Q_SLOTS:
         form.StartConnect();
         QVERIFY(!form.connectionAttempt().isRunning());
         QCOMPARE(form.statusLabel()->text(),
-                 QStringLiteral("Невірний порт \"33o6\": потрібне число від 1 до 65535"));
+                 QStringLiteral("Неправильний порт \"33o6\": потрібне число від 1 до 65535"));
         QCOMPARE(form.lastConnectionError(), form.statusLabel()->text());
     }
 

@@ -87,7 +87,7 @@ const QList<MenuRow>& MainMenuRows()
              return new TImeiPrefixImportForm(
                  [&dm = context.data.dm] { return dm.connection().params(); }, context.questions);
          }},
-        {M::File, u"Профіль", u"Стастика", 0, u"PersonalStatsForm",
+        {M::File, u"Профіль", u"Статистика", 0, u"PersonalStatsForm",
          [](WindowContext& context) -> QWidget* {
              return new TPersonalStatsForm(
                  [&dm = context.data.dm] { return dm.connection().params(); }, context.data.users,
@@ -109,29 +109,29 @@ const QList<MenuRow>& MainMenuRows()
              return form;
          },
          nullptr, [](QWidget* window) { openDocument(window, 1); }},
-        {M::Documents, u"", u"Гарантія на работу", 0, u"DocumentForm", nullptr, nullptr,
+        {M::Documents, u"", u"Гарантія на роботу", 0, u"DocumentForm", nullptr, nullptr,
          [](QWidget* window) { openDocument(window, 2); }},
         {M::Documents, u"", u"Акт виконаних робіт", 0, u"DocumentForm", nullptr, nullptr,
          [](QWidget* window) { openDocument(window, 3); }},
         {M::Documents, u"", u""},
-        {M::Documents, u"Звіти/По виконаним роботам/Загальний", u"Quick Report", 0, u"", nullptr,
+        {M::Documents, u"Звіти/За виконаними роботами/Загальний", u"Quick Report", 0, u"", nullptr,
          report(ReportKind::General, ReportOutput::Preview)},
-        {M::Documents, u"Звіти/По виконаним роботам/Загальний", u"Excel", 0, u"", nullptr,
+        {M::Documents, u"Звіти/За виконаними роботами/Загальний", u"Excel", 0, u"", nullptr,
          report(ReportKind::General, ReportOutput::Excel)},
-        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Quick Report", 0, u"", nullptr,
+        {M::Documents, u"Звіти/За виконаними роботами/Клієнт", u"Quick Report", 0, u"", nullptr,
          report(ReportKind::Client, ReportOutput::Preview)},
-        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Excel", 0, u"", nullptr,
+        {M::Documents, u"Звіти/За виконаними роботами/Клієнт", u"Excel", 0, u"", nullptr,
          report(ReportKind::Client, ReportOutput::Excel)},
-        {M::Documents, u"Звіти/По виконаним роботам/Клієнт", u"Html", 0, u"", nullptr,
+        {M::Documents, u"Звіти/За виконаними роботами/Клієнт", u"Html", 0, u"", nullptr,
          report(ReportKind::Client, ReportOutput::Html)},
-        {M::Documents, u"Звіти/По виконаним роботам/Майстер", u"Quick Report", 0, u"", nullptr,
+        {M::Documents, u"Звіти/За виконаними роботами/Майстер", u"Quick Report", 0, u"", nullptr,
          report(ReportKind::Technician, ReportOutput::Preview)},
-        {M::Documents, u"Звіти/По виконаним роботам/Майстер", u"Excel", 0, u"", nullptr,
+        {M::Documents, u"Звіти/За виконаними роботами/Майстер", u"Excel", 0, u"", nullptr,
          report(ReportKind::Technician, ReportOutput::Excel)},
-        {M::Documents, u"Звіти/Спрощенний", u"Quick Report", 0, u"", nullptr,
+        {M::Documents, u"Звіти/Спрощений", u"Quick Report", 0, u"", nullptr,
          report(ReportKind::Simplified, ReportOutput::Preview)},
         // Other technicians' figures are for the full administrator alone.
-        {M::Documents, u"Статистика", u"Еффективність роботи", roles::Administrator,
+        {M::Documents, u"Статистика", u"Ефективність роботи", roles::Administrator,
          u"VisualReportForm",
          [](WindowContext& context) -> QWidget* {
              return new TVisualReportForm(

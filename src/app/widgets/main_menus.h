@@ -55,7 +55,7 @@ struct MenuRow
         Documents
     };
     Menu menu;
-    QStringView submenu; // "Звіти/По виконаним роботам"; empty at the top
+    QStringView submenu; // "Звіти/За виконаними роботами"; empty at the top
     QStringView caption;
     qint64 role = 0;
     QStringView window{}; // the window's name with the opener

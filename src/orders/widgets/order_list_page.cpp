@@ -99,7 +99,7 @@ TOrderListPage::TOrderListPage(QWidget* parent) : QWidget(parent)
     // The parts tabs narrow the flag tab "Запчастини"; they stand after the state tabs.
     const auto* statePanel = qobject_cast<QWidget*>(m_stateTabs->parent());
     m_partsTabs = MakeCustomTabs(this, QStringLiteral("Parts"),
-                                 {u"Всі", u"Необхідні", u"Замовленні", u"Доставленні"},
+                                 {u"Всі", u"Необхідні", u"Замовлені", u"Доставлені"},
                                  QPoint(statePanel->geometry().right() + 24, 6));
 
     m_orderGrid = MakeGrid(this, true);

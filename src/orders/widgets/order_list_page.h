@@ -58,7 +58,7 @@ public:
     // At a log-out: the filter panel's texts and the search box are emptied, so that the
     // next user starts from a clean panel.
     void clearForLogout();
-    // "Примінити фільтр" and "Відминити фільтр"; false when the filter was not applied
+    // "Застосувати фільтр" and "Скасувати фільтр"; false when the filter was not applied
     // (the previous one stays).
     bool applyFilter();
     bool clearFilter();

@@ -21,8 +21,8 @@ OrderListStrip::OrderListStrip(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 8, 2);
     layout->setSpacing(6);
-    m_apply = addButton(QStringLiteral("ApplyFilterButton"), u"Примінити фільтр");
-    m_clear = addButton(QStringLiteral("ClearFilterButton"), u"Відминити фільтр");
+    m_apply = addButton(QStringLiteral("ApplyFilterButton"), u"Застосувати фільтр");
+    m_clear = addButton(QStringLiteral("ClearFilterButton"), u"Скасувати фільтр");
     m_rowCount = page_kit::MakeCaption(this, u"", skin::TitleNavy, false);
     m_rowCount->setObjectName(QStringLiteral("RowCountLabel"));
     m_refresh = addButton(QStringLiteral("RefreshButton"), u"Оновити дані");

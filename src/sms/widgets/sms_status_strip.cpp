@@ -34,9 +34,9 @@ TSmsStatusStrip::TSmsStatusStrip(QWidget* parent) : QWidget(parent)
     m_percent = field(this, "SmsPercent", u"Виконано");
     m_count = field(this, "SmsCount", u"Повідомлень у відправці");
     m_phone = field(this, "SmsPhone", u"Номер");
-    m_balance = field(this, "SmsBalance", u"Текущий баланс");
-    m_available = field(this, "SmsAvailable", u"Доступно для рассылок");
-    m_reserved = field(this, "SmsReserved", u"Зарезервировано");
+    m_balance = field(this, "SmsBalance", u"Поточний баланс");
+    m_available = field(this, "SmsAvailable", u"Доступно для розсилок");
+    m_reserved = field(this, "SmsReserved", u"Зарезервовано");
     m_cancel = new QToolButton(this);
     m_cancel->setObjectName(QStringLiteral("SmsCancelButton"));
     m_cancel->setText(QStringLiteral("×"));
