@@ -402,6 +402,27 @@ private Q_SLOTS:
         QVERIFY(users.isHidden());
     }
 
+    // Escape closes every window the menus open, from whatever control has the focus there.
+    void escapeClosesEveryToolWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"UsersForm", "BackupForm", "SmsSettingsForm", "ClientsForm",
+                                 "PhonesForm", "PersonalStatsForm", "VisualReportForm"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void escapeClosesEveryToolWindow()
+    {
+        QFETCH(QString, name);
+        QWidget* window = form->windows()->open(name);
+        QVERIFY(window && window->isVisible());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* focused = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY2(window->isHidden(), qPrintable(focused->objectName()));
+    }
+
     // A click on the user's name opens the statistics for that user; the efficiency of
     // every technician is for administrators only and opens at the bottom left.
     void theStatisticsWindowsOpenFromTheNameAndTheMenus()
