@@ -238,6 +238,8 @@ void TOrderCardPage::bindData(OrdersDeskData& data, QuestionService& questions)
                        : qint64(0);
         };
     setGridTitles();
+    connect(orders.list(), &Dataset::dataChanged, m_cycleGrid->viewport(),
+            [grid = m_cycleGrid] { grid->viewport()->update(); });
 
     const auto administrator = [] { return CurrentUser().HasRole(roles::Administrator); };
     m_cycleHook =
