@@ -354,6 +354,10 @@ void TMainForm::bindData(DeskData& data)
         RunReported(m_questions, failures::Command, [&] { m_commands->DeleteOrder(); });
     });
     m_cardPage->bindData(data, m_questions);
+    // Ctrl+Delete in the card's cycle list names the cycle and deletes its works with it.
+    m_cardPage->setCycleDeleteCommand([this] {
+        RunReported(m_questions, failures::Command, [&] { m_commands->DeleteCycle(); });
+    });
     m_stockCommands = std::make_unique<StockCommands>(data, m_questions);
     connect(m_cardPage, &TOrderCardPage::returnPartRequested, this,
             [this] { m_stockCommands->returnCurrentPart(); });

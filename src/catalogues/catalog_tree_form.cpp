@@ -8,6 +8,7 @@
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
+#include "ui/window_opener.h"
 
 #include <QEvent>
 #include <QTreeWidget>
@@ -28,6 +29,7 @@ TCatalogTreeForm::TCatalogTreeForm(const QString& name, const QString& title, QW
     resize(DesignedSize);
     m_chrome = new TWindowChrome(this, {WindowMove::Manual, WindowSnap::WorkArea, false});
     m_chrome->layout();
+    CloseOnEscape(this);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("CatalogTree"));

@@ -343,11 +343,6 @@ bool TPhonesForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         list->viewport()->update();
         break;
-    case QEvent::KeyPress:
-        // Escape does nothing: the picker closes on a choice or when it loses activation.
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            return true;
-        break;
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->isAutoRepeat())

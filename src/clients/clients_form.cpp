@@ -933,10 +933,11 @@ bool TClientsForm::eventFilter(QObject* watched, QEvent* event)
 void TClientsForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
+        // The box that opened the window gets the focus back; opened from the menu, it just
+        // closes.
         QPointer<QLineEdit> focus = m_orderClientField ? m_orderClientField : m_target;
-        if (!focus)
-            return;
-        focus->setFocus();
+        if (focus)
+            focus->setFocus();
         close();
         return;
     }

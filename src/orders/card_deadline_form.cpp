@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/order_states.h"
+#include "locale/date_locale.h"
 #include "locale/text_registration.h"
 #include "orders/date_time_picker_form.h"
 #include "orders/order_deadline.h"
@@ -85,7 +86,7 @@ void TCardDeadlineForm::showDeadline()
     const QVariant date = hasOrder ? list->value(QStringLiteral("dateterm")) : QVariant();
     const QVariant time = hasOrder ? list->value(QStringLiteral("timeterm")) : QVariant();
     m_date->setText(checked && !date.isNull()
-                        ? QLocale().toString(date.toDate(), QLocale::ShortFormat)
+                        ? DatesLocale().toString(date.toDate(), QLocale::ShortFormat)
                         : QString());
     m_time->setText(checked && !time.isNull() ? time.toTime().toString(QStringLiteral("HH:mm"))
                                               : QString());

@@ -2,6 +2,7 @@
 
 #include "data/conversion_error.h"
 #include "data/field_info.h"
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "orders/order_deadline.h"
@@ -154,7 +155,7 @@ QToolButton* TDateTimePickerForm::stepButton(const QString& name, QStringView pu
 void TDateTimePickerForm::propose()
 {
     const DeadlineProposal proposal = ProposedDeadline(now());
-    m_date->setText(QLocale().toString(proposal.date, QLocale::ShortFormat));
+    m_date->setText(DatesLocale().toString(proposal.date, QLocale::ShortFormat));
     m_hour->setText(twoDigits(proposal.hour));
     m_minute->setText(twoDigits(proposal.minute));
 }
@@ -190,7 +191,7 @@ void TDateTimePickerForm::ok()
     QDate date;
     QTime time;
     try {
-        date = parseDateText(m_date->text());
+        date = parseDateText(m_date->text(), DatesLocale());
         time = parseTimeText(QStringLiteral("%1:%2:00")
                                  .arg(m_hour->text().toInt())
                                  .arg(twoDigits(m_minute->text().toInt())));

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/order_states.h"
+#include "locale/date_locale.h"
 #include "locale/text_registration.h"
 #include "orders/order_deadline.h"
 #include "orders/orders_module.h"
@@ -77,7 +78,7 @@ void TListDeadlineForm::recompute()
     if (ApplicationSettings().TermTimeLeftViewMode) {
         text = deadline.isValid() ? TimeLeftText(deadline, moment) : QString();
     } else if (deadline.isValid()) {
-        text = QLocale().toString(deadline.date(), QLocale::ShortFormat) + u' ' +
+        text = DatesLocale().toString(deadline.date(), QLocale::ShortFormat) + u' ' +
                deadline.time().toString(QStringLiteral("HH:mm"));
     }
     page_kit::SetTextColour(m_label, deadline.isValid() && IsOverdue(deadline, moment)

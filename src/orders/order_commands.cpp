@@ -11,6 +11,7 @@
 #include "data/money.h"
 #include "data/order_states.h"
 #include "data/transaction.h"
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
 #include "locale/program_messages.h"
@@ -986,6 +987,73 @@ bool OrderCommands::DeleteOrder()
         connection.execute(
             QStringLiteral("delete from mobilefaults\nwhere idmobilerepair = :order"), order);
         connection.execute(QStringLiteral("delete from maindatabase\nwhere id = :order"), order);
+    });
+    if (done)
+        ReadAgainAfterCommit([this] { rereadShown(); });
+    return done;
+}
+
+int OrderCommands::cycleFittedPartCount(qint64 cycle, bool locking)
+{
+    QString query =
+        QStringLiteral("select count\nfrom mobilespareparts\nwhere idmobilefaults = :cycle");
+    if (locking)
+        query += QStringLiteral("\nfor update");
+    int pieces = 0;
+    for (const auto& row :
+         m_data.dm.connection().queryRows(query, {{QStringLiteral("cycle"), cycle}}))
+        pieces += std::max(1, row.value(0).toInt());
+    return pieces;
+}
+
+bool OrderCommands::DeleteCycle()
+{
+    m_data.dm.EnsureConnected();
+    Dataset& cycles = *m_data.orders.cycles();
+    if (!hasOrders() || !cycles.isOpen() || cycles.isEmpty())
+        return false;
+    if (!holdsAnyOf({roles::Administrator}))
+        return refuse(messages::NoAccessRights, MessageKind::Warning);
+    postOwnDatasets();
+    const SeenOrder seen = seenOrder();
+    const qint64 cycle = cycles.value(Id).toLongLong();
+    const QString number = m_data.orders.list()->text(QStringLiteral("docnum"));
+    const QVariant receivedValue = cycles.value(QStringLiteral("datereceive"));
+    const QDate receivedDay = receivedValue.typeId() == QMetaType::QDateTime
+                                  ? receivedValue.toDateTime().date()
+                                  : receivedValue.toDate();
+    const QString received = receivedDay.isValid()
+                                 ? DatesLocale().toString(receivedDay, QLocale::ShortFormat)
+                                 : QStringLiteral("—");
+    if (const int parts = cycleFittedPartCount(cycle, false)) {
+        m_questions.ask(FormatMessage(translated(messages::CannotDeleteCycleWithParts),
+                                      {received, number, QString::number(parts)}),
+                        MessageKind::Warning, OkButton);
+        return false;
+    }
+    if (!confirm(FormatMessage(translated(messages::DeleteCycleQuestion), {received, number})))
+        return false;
+
+    Connection& connection = m_data.dm.connection();
+    const SqlParams params{{QStringLiteral("order"), seen.id}, {QStringLiteral("cycle"), cycle}};
+    const bool done = writeLocked(seen, 0, [&](const LockedOrder& locked) {
+        // The cycle, then its works and parts, in the program's lock order.
+        if (connection
+                .queryRows(QStringLiteral("select id\nfrom mobilefaults\nwhere id = :cycle "
+                                          "and idmobilerepair = :order\nfor update"),
+                           params)
+                .isEmpty())
+            throw OrderChanged{locked.state};
+        connection.queryRows(
+            QStringLiteral(
+                "select id\nfrom mobileworks\nwhere idmobilefaults = :cycle\nfor update"),
+            params);
+        // A part fitted by another desk since the question.
+        if (cycleFittedPartCount(cycle, true))
+            throw OrderChanged{locked.state};
+        connection.execute(QStringLiteral("delete from mobileworks\nwhere idmobilefaults = :cycle"),
+                           params);
+        connection.execute(QStringLiteral("delete from mobilefaults\nwhere id = :cycle"), params);
     });
     if (done)
         ReadAgainAfterCommit([this] { rereadShown(); });

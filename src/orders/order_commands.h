@@ -105,6 +105,10 @@ public:
     // question that names it, with its repair cycles and their works, in one transaction.
     // An order with parts fitted from stock is refused: they go back to stock first.
     bool DeleteOrder();
+    // Deletes the card's current repair cycle with its works (Ctrl+Delete in the card's cycle
+    // list) by the same rules: administrators only, after a question that names the cycle
+    // and its order, refused while parts from stock are fitted in it, in one transaction.
+    bool DeleteCycle();
 
 private:
     bool accept(bool ask);
@@ -172,6 +176,8 @@ private:
     void rereadShown();
     // How many pieces of parts are fitted to the order's cycles.
     int fittedPartCount(qint64 order, bool locking);
+    // How many pieces of parts are fitted in one cycle.
+    int cycleFittedPartCount(qint64 cycle, bool locking);
     void tellFailure(const QString& reason);
 
     OrdersDeskData& m_data;

@@ -286,8 +286,16 @@ void OrderList::sortLongestInStateFirst()
 void OrderList::finishQuery(const QElapsedTimer& timer)
 {
     m_lastSeconds = timer.elapsed() / 1000;
-    m_lastTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    m_lastTime = clock().toString(QStringLiteral("HH:mm:ss"));
     Q_EMIT queried();
+}
+
+void OrderList::refresh(const std::function<void()>& reread)
+{
+    QElapsedTimer timer;
+    timer.start();
+    reread();
+    finishQuery(timer);
 }
 
 QString OrderList::statusText() const

@@ -2,10 +2,12 @@
 
 #include "orders/order_list_filter.h"
 
+#include <functional>
 #include <optional>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTime>
 
 namespace mendora {
 
@@ -66,6 +68,11 @@ public:
     // ("[12:30:05] Запит виконано за: 0 сек.", translated).
     qint64 lastQuerySeconds() const { return m_lastSeconds; }
     QString statusText() const;
+    // Reads the listed orders again by `reread` (the refresh button, F5); the status line
+    // then tells this read.
+    void refresh(const std::function<void()>& reread);
+    // The time of day a query ends at (the clock; a test sets its own).
+    std::function<QTime()> clock = [] { return QTime::currentTime(); };
 
 Q_SIGNALS:
     // After a filter was applied or cleared, for the status line.

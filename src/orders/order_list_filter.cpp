@@ -1,10 +1,12 @@
 #include "orders/order_list_filter.h"
 
 #include "data/conversion_error.h"
+#include "data/field_info.h"
 #include "data/money.h"
 #include "data/order_states.h"
 #include "data/table_filter.h"
 #include "data/text_helpers.h"
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
 #include "orders/order_list_messages.h"
@@ -45,7 +47,7 @@ QString valueText(const QVariant& value)
 
 QDate dateOf(const QString& typed)
 {
-    return QDate::fromString(DateTextToSql(typed), Qt::ISODate);
+    return parseDateText(typed, DatesLocale());
 }
 
 qint64 documentOf(const QString& typed)

@@ -71,6 +71,13 @@ inline constexpr QStringView DeleteOrderQuestion =
 inline constexpr QStringView CannotDeleteWithParts =
     u"Неможливо видалити замовлення № %s: у ньому встановлено запчастини зі складу (%s шт.). "
     u"Спочатку поверніть їх на склад.";
+// The cycle's date of acceptance and the document number.
+inline constexpr QStringView DeleteCycleQuestion =
+    u"Видалити цикл ремонту від %s замовлення № %s разом з його роботами?";
+// The cycle's date of acceptance, the document number, then how many parts.
+inline constexpr QStringView CannotDeleteCycleWithParts =
+    u"Неможливо видалити цикл ремонту від %s замовлення № %s: у ньому встановлено запчастини "
+    u"зі складу (%s шт.). Спочатку поверніть їх на склад.";
 inline constexpr QStringView DocumentNumberBusy =
     u"Не вдалося отримати номер документа: інше робоче місце довго його займає. "
     u"Спробуйте ще раз.";

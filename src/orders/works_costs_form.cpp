@@ -17,6 +17,7 @@
 #include "users/session.h"
 #include "users/users_module.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -71,6 +72,21 @@ TWorksCostsForm::TWorksCostsForm(QWidget* parent) : QWidget(parent)
         setTabOrder(order[i], order[i + 1]);
     for (QLineEdit* box : {m_worksCost, m_guarantee, m_estimate, m_parts, m_technician})
         texts.label(CaptionOf(this, box));
+    m_worksCost->installEventFilter(this);
+}
+
+// Enter in the works cost takes the amount and moves on to the guarantee days.
+bool TWorksCostsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_worksCost && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            m_guarantee->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TWorksCostsForm::bindData(OrdersDeskData& data, QuestionService& questions)

@@ -14,7 +14,8 @@ class QuestionService;
 
 // The money of the selected works row on the card's repair sub-page: its cost (editable), its
 // guarantee days (chosen from a menu: 0, 14, 30 or 90 days; nothing happens while the row is
-// not saved), the cycle's estimate and parts total, and the row's technician.
+// not saved), the cycle's estimate and parts total, and the row's technician. Enter in the
+// works cost moves on to the guarantee days.
 class TWorksCostsForm : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,9 @@ public:
 
     // A choice of the guarantee-days menu.
     void chooseGuaranteeDays(int days);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     OrdersModule* m_orders = nullptr;

@@ -2,8 +2,10 @@
 
 #include "data/conversion_error.h"
 #include "data/dataset.h"
+#include "data/field_info.h"
 #include "data/order_states.h"
 #include "data/text_helpers.h"
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
 #include "orders/order_list.h"
@@ -30,9 +32,9 @@ DateBounds datesOf(const OrderFilterValues::Range& range)
     if (!range.on)
         return bounds;
     if (!range.from.trimmed().isEmpty())
-        bounds.from = QDate::fromString(DateTextToSql(range.from), Qt::ISODate);
+        bounds.from = parseDateText(range.from, DatesLocale());
     if (!range.to.trimmed().isEmpty())
-        bounds.to = QDate::fromString(DateTextToSql(range.to), Qt::ISODate);
+        bounds.to = parseDateText(range.to, DatesLocale());
     return bounds;
 }
 

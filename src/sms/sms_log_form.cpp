@@ -1,5 +1,6 @@
 #include "sms/sms_log_form.h"
 
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "sms/send_sms_form.h"
@@ -94,7 +95,7 @@ void TSmsLogForm::fill()
         titles << Locales().TranslateMessage(column);
     m_table->setHorizontalHeaderLabels(titles);
     m_table->setRowCount(int(m_entries.size()));
-    const QLocale locale;
+    const QLocale locale = DatesLocale();
     for (int row = 0; row < int(m_entries.size()); ++row) {
         const SmsLogEntry& entry = m_entries.at(row);
         const QString result = entry.result ? Locales().TranslateMessage(Sent)

@@ -1,6 +1,8 @@
 #include "statistics/stats_period.h"
 
+#include "data/field_info.h"
 #include "data/text_helpers.h"
+#include "locale/date_locale.h"
 
 #include <QStringList>
 
@@ -14,7 +16,7 @@ StatsPeriod StatsPeriod::FromTexts(const QString& fromText, const QString& toTex
     const auto read = [](const QString& text) -> std::optional<QDate> {
         if (text.isEmpty())
             return std::nullopt;
-        return QDate::fromString(DateTextToSql(text), Qt::ISODate);
+        return parseDateText(text, DatesLocale());
     };
     period.from = read(period.fromText);
     period.to = read(period.toText);

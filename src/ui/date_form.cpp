@@ -1,5 +1,6 @@
 #include "ui/date_form.h"
 
+#include "locale/date_locale.h"
 #include "locale/text_registration.h"
 #include "ui/accessibility.h"
 #include "ui/drop_down_placement.h"
@@ -7,7 +8,9 @@
 #include "ui/window_chrome.h"
 #include "ui/window_mover.h"
 
+#include <algorithm>
 #include <QCalendarWidget>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -41,6 +44,7 @@ TDateForm::TDateForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     palette.setColor(QPalette::AlternateBase, skin::WindowBlue);
     palette.setColor(QPalette::ButtonText, skin::TitleText);
     m_calendar->setPalette(palette);
+    applyLocale();
 
     SetAccessibleCaption(m_calendar, u"Календар", false);
     // The calendar's own arrows and day table come without names.
@@ -66,10 +70,31 @@ void TDateForm::PlaceUnder(const QWidget* button)
 
 void TDateForm::ShowCalendar()
 {
+    applyLocale();
     show();
     raise();
     activateWindow();
     m_calendar->setFocus();
+}
+
+// Month and day names in the language of the dates; the day names shortened to a letter
+// where their short form would not fit a column.
+void TDateForm::applyLocale()
+{
+    const QLocale locale = DatesLocale();
+    if (m_calendar->locale() != locale)
+        m_calendar->setLocale(locale);
+    // Measured bold, as a title row may be drawn, with a margin each side.
+    QFont font = m_calendar->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int column = m_calendar->width() / 7 - 6;
+    int widest = 0;
+    for (int day = 1; day <= 7; ++day)
+        widest = std::max(
+            widest, metrics.horizontalAdvance(locale.standaloneDayName(day, QLocale::ShortFormat)));
+    m_calendar->setHorizontalHeaderFormat(widest <= column ? QCalendarWidget::ShortDayNames
+                                                           : QCalendarWidget::SingleLetterDayNames);
 }
 
 void TDateForm::choose(QDate date)
@@ -77,7 +102,7 @@ void TDateForm::choose(QDate date)
     QLineEdit* target = m_target;
     close();
     if (target) {
-        target->setText(QLocale().toString(date, QLocale::ShortFormat));
+        target->setText(DatesLocale().toString(date, QLocale::ShortFormat));
         // The field's own window takes the keys again, not whichever window the desktop picks.
         target->activateWindow();
         target->setFocus();

@@ -40,6 +40,7 @@ protected:
 
 private:
     void choose(QDate date);
+    void applyLocale();
 
     TWindowChrome* m_chrome;
     QCalendarWidget* m_calendar;

@@ -3,6 +3,8 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
+#include "settings/screen_fit.h"
+#include "ui/drop_down_placement.h"
 #include "ui/message_layout.h"
 #include "ui/message_text.h"
 #include "ui/skin_artwork.h"
@@ -17,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace mendora {
 
@@ -61,6 +64,15 @@ QFont askFont()
 }
 
 } // namespace
+
+void CentreOver(QWidget* dialog, const QRect& over)
+{
+    if (!over.isValid())
+        return;
+    QRect place(QPoint(), dialog->frameGeometry().size());
+    place.moveCenter(over.center());
+    dialog->move(ClampToWorkArea(place, WorkAreaAt(over.center())).topLeft());
+}
 
 QString MessageKindTitle(MessageKind kind)
 {
@@ -186,19 +198,32 @@ MessageResult TMessageDlgForm::ShowMessageDialog(const QString& text, MessageKin
 MessageResult TMessageDlgForm::ShowMessageDialog(const Question& question)
 {
     Prepare(question);
-    QRect over;
-    if (m_mainWindow)
-        over = m_mainWindow->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        over = screen->availableGeometry();
-    if (over.isValid())
-        move(over.center() - QPoint(width() / 2, height() / 2));
+    placeOverAsker();
     const int result = exec();
     return result == static_cast<int>(MessageResult::Ok) ||
                    result == static_cast<int>(MessageResult::Yes) ||
                    result == static_cast<int>(MessageResult::No)
                ? static_cast<MessageResult>(result)
                : MessageResult::Cancel;
+}
+
+// The window that asks is the active one (a tool window, the main window); without one shown,
+// the main window, else the screen. The message stands over its middle, whole on the screen.
+void TMessageDlgForm::placeOverAsker()
+{
+    QWidget* asker = QApplication::activeWindow();
+    if (asker == this || (asker && !asker->isVisible()))
+        asker = nullptr;
+    if (!asker && m_mainWindow && m_mainWindow->isVisible())
+        asker = m_mainWindow;
+    if (!asker && parentWidget() && parentWidget()->window()->isVisible())
+        asker = parentWidget()->window();
+    QRect over;
+    if (asker)
+        over = asker->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        over = screen->availableGeometry();
+    CentreOver(this, over);
 }
 
 // Closing by the close image (or by the window manager) answers Cancel.
@@ -316,6 +341,15 @@ MessageResult TPlatformQuestions::ask(const Question& question)
         QAbstractButton* button = box.addButton(Locales().TranslateMessage(kind.caption), role);
         answers.append(std::make_pair(button, kind.result));
     }
+    // Over the middle of the asking window, as its size is once laid out.
+    const auto centre = [&box, this] {
+        QWidget* over = m_parent ? m_parent->window() : QApplication::activeWindow();
+        if (over && over != &box && over->isVisible())
+            CentreOver(&box, over->frameGeometry());
+    };
+    box.adjustSize();
+    centre();
+    QTimer::singleShot(0, &box, centre);
     box.exec();
     if (ask)
         m_askBoxChecked = ask->isChecked();

@@ -28,7 +28,8 @@ public:
     explicit TMessageDlgForm(QWidget* parent = nullptr);
     ~TMessageDlgForm() override;
 
-    // Shows a message modally, centred over the main window, and returns the answer; closing
+    // Shows a message modally, centred over the window that asks (the active window, else the
+    // main window), and returns the answer; closing
     // the window or Escape answers Cancel.
     MessageResult ShowMessageDialog(const QString& text, MessageKind kind, MessageButtons buttons,
                                     const QString& title = {}, const QString& askText = {});
@@ -37,7 +38,8 @@ public:
     // Fills and lays the window out for a message without showing it.
     void Prepare(const Question& question);
 
-    // The window the dialog is centred over; the screen's centre without one.
+    // The window the dialog is centred over when no other window of the program is active;
+    // the screen's centre without one.
     void setMainWindow(QWidget* window) { m_mainWindow = window; }
     // The width that texts are broken at; half the screen's width unless set.
     void setTextWidthLimit(int limit) { m_textWidthLimit = limit; }
@@ -58,6 +60,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void placeOverAsker();
     TSkinButton* buttonForLetter(const QKeyEvent* event) const;
 
     TWindowChrome* m_chrome;
@@ -97,6 +100,9 @@ private:
     QPointer<QWidget> m_parent;
     bool m_askBoxChecked = false;
 };
+
+// Moves a dialog over the middle of `over` (a window's frame), whole on the screen there.
+void CentreOver(QWidget* dialog, const QRect& over);
 
 // The title of a kind of message, in the current language.
 QString MessageKindTitle(MessageKind kind);

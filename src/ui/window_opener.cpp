@@ -3,10 +3,55 @@
 #include "settings/screen_fit.h"
 #include "ui/drop_down_placement.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QRect>
 #include <QWidget>
 
 namespace mendora {
+
+namespace {
+
+class EscapeCloser : public QObject
+{
+public:
+    explicit EscapeCloser(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress || m_delivering)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        // The window's own Escape first; what it leaves (ignores) closes the window.
+        m_delivering = true;
+        key->accept();
+        QCoreApplication::sendEvent(m_window, key);
+        m_delivering = false;
+        if (!key->isAccepted() && m_window->isVisible())
+            m_window->close();
+        key->accept();
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_delivering = false;
+};
+
+} // namespace
+
+void CloseOnEscape(QWidget* window)
+{
+    if (!window || window->property("closesOnEscape").toBool())
+        return;
+    window->setProperty("closesOnEscape", true);
+    new EscapeCloser(window);
+}
 
 WindowOpener::WindowOpener(QWidget* mainWindow, RightsCheck mayOpen)
     : QObject(mainWindow), m_mainWindow(mainWindow), m_mayOpen(std::move(mayOpen))
@@ -19,6 +64,7 @@ QWidget* WindowOpener::add(const QString& name, qint64 role, const Factory& fact
     Entry& entry = m_entries[name];
     if (!entry.window && factory) {
         entry.window.reset(factory());
+        CloseOnEscape(entry.window.get());
         entry.window->setObjectName(
             entry.window->objectName().isEmpty() ? name : entry.window->objectName());
     }

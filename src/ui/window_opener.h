@@ -11,9 +11,14 @@ class QWidget;
 
 namespace mendora {
 
+// Escape closes the window: once the window's own Escape (a window that cancels something of
+// its own first, or leaves its caller's box focused) has not taken the key. Keys taken by a
+// control inside the window (a grid's editor) never reach it.
+void CloseOnEscape(QWidget* window);
+
 // Opens the program's windows from the main window: each window is made once by its
-// factory, checked against the user's rights whenever it is opened, placed over the middle
-// of the main window the first time, then shown, raised and activated; at log-out every
+// factory (Escape closing it), checked against the user's rights whenever it is opened, placed over
+// the middle of the main window the first time, then shown, raised and activated; at log-out every
 // window it opened closes.
 class WindowOpener : public QObject
 {

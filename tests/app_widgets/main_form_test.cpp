@@ -6,6 +6,7 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "orders/order_list_filter.h"
+#include "orders/widgets/order_card_page.h"
 #include "orders/widgets/order_filter_panel.h"
 #include "orders/widgets/order_list_page.h"
 #include "settings/application_settings.h"
@@ -401,6 +402,33 @@ private Q_SLOTS:
         QCOMPARE(questions->asked().last().kind, MessageKind::Warning);
         QCOMPARE(questions->asked().last().buttons, OkButton);
         QVERIFY(users.isHidden());
+    }
+
+    // Escape closes every window the menus open, from whatever control has the focus there.
+    void escapeClosesEveryToolWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name :
+             {"UsersForm", "BackupForm", "SmsSettingsForm", "ClientsForm", "PhonesForm",
+              "PersonalStatsForm", "VisualReportForm", "FaultsCatalogue", "WorksCatalogue"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void escapeClosesEveryToolWindow()
+    {
+        QFETCH(QString, name);
+        // The card's catalogues of faults and works open from their buttons.
+        QWidget* window = name == QLatin1String("FaultsCatalogue")  ? form->cardPage()->faultsForm()
+                          : name == QLatin1String("WorksCatalogue") ? form->cardPage()->worksForm()
+                                                                    : form->windows()->open(name);
+        QVERIFY(window);
+        window->show();
+        QVERIFY(window->isVisible());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* focused = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY2(window->isHidden(), qPrintable(focused->objectName()));
     }
 
     // A click on the user's name opens the statistics for that user; the efficiency of

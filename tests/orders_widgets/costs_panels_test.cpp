@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 #include "data/dataset.h"
 #include "data/money.h"
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "orders/card_deadline_form.h"
 #include "orders/cycle_costs_form.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(picker.hourBox()->text(), QStringLiteral("00"));
         QCOMPARE(picker.minuteBox()->text(), QStringLiteral("00"));
         QCOMPARE(picker.dateBox()->text(),
-                 QLocale().toString(evening.date(), QLocale::ShortFormat));
+                 DatesLocale().toString(evening.date(), QLocale::ShortFormat));
         QCOMPARE(questions.asked().size(), 1);
         QCOMPARE(questions.asked().at(0).text, DeadlineInPast);
         QCOMPARE(questions.asked().at(0).kind, MessageKind::Warning);
@@ -332,6 +333,35 @@ private Q_SLOTS:
         QCOMPARE(works->guaranteeBox()->text(), QStringLiteral("30"));
     }
 
+    // Entering a money box, as the card's Enter walk or a click does, selects its amount, so
+    // that what is typed replaces it; Enter in the works cost moves on to the guarantee days.
+    void aMoneyBoxEnteredSelectsItsAmountAndEnterMovesOn()
+    {
+        db->connection().execute("INSERT INTO mobileworks (id, idmobilefaults, idjobber, "
+                                 "costworks, guarantytherm) VALUES (7, 20, 3, 0, 0)");
+        showCard(2);
+        QLineEdit* estimate = cycleCosts()->estimateBox();
+        QCOMPARE(estimate->text(), moneyText(Money()));
+        form->cardPage()->cycleGrid()->setFocus();
+        estimate->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(estimate->selectedText(), estimate->text());
+        QTest::keyClicks(estimate, "75");
+        QCOMPARE(estimate->text(), QStringLiteral("75"));
+
+        form->cardPage()->SelectTab(TOrderCardPage::RepairTab);
+        TWorksCostsForm* works = form->cardPage()->worksCosts();
+        QLineEdit* cost = works->worksCostBox();
+        QCOMPARE(cost->text(), moneyText(Money()));
+        QTest::mouseClick(cost, Qt::LeftButton, {}, QPoint(cost->width() - 4, cost->height() / 2));
+        QVERIFY(cost->hasFocus());
+        QTRY_COMPARE(cost->selectedText(), cost->text());
+        QTest::keyClicks(cost, "120");
+        QTest::keyClick(cost, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), works->guaranteeBox());
+        desk->orders.works()->post();
+        QCOMPARE(cell("SELECT costworks FROM mobileworks WHERE id = 7"), QStringLiteral("120.00"));
+    }
+
     // The order grid shows the time left to a deadline, red once passed, and a repaint each
     // minute follows the clock without reading the orders again.
     void theGridShowsTheTimeLeftAndFollowsTheClock()
@@ -408,8 +438,9 @@ private Q_SLOTS:
         QVERIFY(desk->orders.list()->locate(QStringLiteral("id"), 2));
         QVERIFY(!panel->isHidden());
         QCOMPARE(panel->modeButton()->x(), TListDeadlineForm::DateModeButtonLeft);
-        QCOMPARE(panel->label()->text(), QLocale().toString(deadline.date(), QLocale::ShortFormat) +
-                                             QStringLiteral(" 10:00"));
+        QCOMPARE(panel->label()->text(),
+                 DatesLocale().toString(deadline.date(), QLocale::ShortFormat) +
+                     QStringLiteral(" 10:00"));
 
         panel->modeButton()->click();
         QVERIFY(ApplicationSettings().TermTimeLeftViewMode);

@@ -9,6 +9,7 @@
 #include "clients/clients_form.h"
 #include "data/dataset.h"
 #include "data/widgets/db_memo.h"
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "orders/cycle_costs_form.h"
 #include "orders/order_card_top_form.h"
@@ -24,7 +25,9 @@
 #include "users/session.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -651,6 +654,109 @@ private Q_SLOTS:
         QTest::keyClicks(top->imeiBox(), "356789012345678");
         QVERIFY(line->isVisible());
         QVERIFY(line->text().startsWith(QStringLiteral("Був у ремонті 3 раз(и), останній — №101")));
+    }
+
+    // "Несправності" and "Роботи" beside the heading show the order's cycles and the current
+    // cycle's works with the focus in their list.
+    void theListButtonsShowTheFaultsAndTheWorks()
+    {
+        openCard(1);
+        TOrderCardPage* page = form->cardPage();
+        QVERIFY(page->faultsButton()->isVisible() && page->worksButton()->isVisible());
+        QCOMPARE(page->worksButton()->accessibleName(), QStringLiteral("Роботи"));
+        QTest::mouseClick(page->worksButton(), Qt::LeftButton);
+        QCOMPARE(page->cardTabs()->activeNumber(), TOrderCardPage::RepairTab);
+        QCOMPARE(QApplication::focusWidget(), page->worksGrid());
+        QTest::mouseClick(page->faultsButton(), Qt::LeftButton);
+        QCOMPARE(page->cardTabs()->activeNumber(), TOrderCardPage::FaultsTab);
+        QCOMPARE(QApplication::focusWidget(), page->cycleGrid());
+        // Neither stands over the heading.
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("CardHeading"))
+                     ->geometry()
+                     .intersects(page->faultsButton()->geometry()));
+    }
+
+    // The card's grids show their titles, give a part its whole name, and the cycles show the
+    // order's parts status from its flags.
+    void theCardGridsAreTitledWholeAndShowThePartsStatus()
+    {
+        Connection& c = db->connection();
+        const QString longName =
+            QStringLiteral("Дисплейний модуль з тачскріном Samsung Galaxy A52 SM-A525F чорний");
+        c.execute(QStringLiteral("INSERT INTO sparepartsnames (id, name) VALUES (5, '%1')")
+                      .arg(longName));
+        c.execute("INSERT INTO mobilespareparts (idmobilefaults, idsparepartname, idjobber, "
+                  "dateinstall, count, cost, costtotal) VALUES (10, 5, 1, '2026-12-02', 1, 900, "
+                  "900)");
+        // Parts ordered for the order.
+        c.execute("UPDATE maindatabase SET stateextended = 32 | (1 << 8) WHERE id = 1");
+        orders().refresh();
+        openCard(1);
+        TOrderCardPage* page = form->cardPage();
+        QTableView* cycles = page->cycleGrid();
+        QVERIFY(cycles->horizontalHeader()->isVisible());
+        QCOMPARE(cycles->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Стан"));
+        QCOMPARE(cycles->model()->headerData(3, Qt::Horizontal).toString(),
+                 QStringLiteral("Вартість ремонту"));
+        QCOMPARE(cycles->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Запчастини замовлені"));
+
+        page->SelectTab(TOrderCardPage::PartsTab);
+        QTableView* parts = page->partsGrid();
+        QCOMPARE(parts->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Запчастина"));
+        QCOMPARE(parts->model()->index(0, 2).data().toString(), longName);
+        QVERIFY2(parts->columnWidth(2) >= parts->fontMetrics().horizontalAdvance(longName),
+                 qPrintable(QString::number(parts->columnWidth(2))));
+        QCOMPARE(page->worksGrid()->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Майстер"));
+    }
+
+    // Ctrl+Delete on a cycle names it and its order, and deletes it with its works; a cycle
+    // with parts from stock is refused with the reason.
+    void ctrlDeleteOnACycleNamesItAndDeletesItsWorks()
+    {
+        Connection& c = db->connection();
+        c.execute("UPDATE mobilefaults SET datereceive = '2026-12-01' WHERE id = 10");
+        c.execute("INSERT INTO mobilefaults (id, idmobilerepair, statemain, datereceive) VALUES "
+                  "(11, 1, 2, '2026-12-04')");
+        c.execute("INSERT INTO mobileworks (idmobilefaults, costworks) VALUES (11, 50), (10, 20)");
+        c.execute("INSERT INTO sparepartsnames (id, name) VALUES (5, 'Акумулятор')");
+        c.execute("INSERT INTO mobilespareparts (idmobilefaults, idsparepartname, idjobber, "
+                  "count) VALUES (10, 5, 1, 2)");
+        openCard(1);
+        Dataset& cycles = *desk->orders.cycles();
+        QTableView* grid = form->cardPage()->cycleGrid();
+        const QString day = DatesLocale().toString(QDate(2026, 12, 4), QLocale::ShortFormat);
+
+        QVERIFY(cycles.locate(QStringLiteral("id"), 11));
+        questions->answer(MessageResult::No);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(questions->asked().size(), 1);
+        QCOMPARE(questions->asked().at(0).text,
+                 QStringLiteral("Видалити цикл ремонту від %1 замовлення № 101 разом з його "
+                                "роботами?")
+                     .arg(day));
+        QCOMPARE(stored("SELECT COUNT(*) FROM mobilefaults WHERE id = 11"), QByteArray("1"));
+
+        questions->answer(MessageResult::Yes);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(stored("SELECT COUNT(*) FROM mobilefaults WHERE idmobilerepair = 1"),
+                 QByteArray("1"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM mobileworks WHERE idmobilefaults = 11"),
+                 QByteArray("0"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM mobileworks WHERE idmobilefaults = 10"),
+                 QByteArray("1"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+
+        // The cycle with the fitted parts stays.
+        QVERIFY(cycles.locate(QStringLiteral("id"), 10));
+        questions->answer(MessageResult::Ok);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(questions->asked().size(), 3);
+        QVERIFY2(questions->asked().last().text.contains(QStringLiteral("(2 шт.)")),
+                 qPrintable(questions->asked().last().text));
+        QCOMPARE(stored("SELECT COUNT(*) FROM mobilefaults WHERE id = 10"), QByteArray("1"));
     }
 };
 

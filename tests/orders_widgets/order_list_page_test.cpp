@@ -22,6 +22,7 @@
 #include "users/db_user.h"
 #include "users/session.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,74 @@ private Q_SLOTS:
         QCOMPARE(current(), 102);
     }
 
+    // The grid's context menu applies and clears the filter and reads the list again; the
+    // status line tells the time of the read just done, by the button or by F5.
+    void theContextMenuAndTheRefreshWriteTheirOwnTime()
+    {
+        QTableView* orderGrid = page->orderGrid();
+        QCOMPARE(orderGrid->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList captions;
+        for (const QAction* item : orderGrid->actions())
+            captions << item->text();
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("Застосувати фільтр"),
+                              QStringLiteral("Скасувати фільтр"), QStringLiteral("Оновити дані")}));
+        const auto item = [orderGrid](const char* name) {
+            return orderGrid->findChild<QAction*>(QString::fromLatin1(name));
+        };
+        OrderList* list = page->orderList();
+        QLabel* status = page->listStrip()->statusLine();
+        list->clock = [] { return QTime(9, 15, 0); };
+        check("Type");
+        box("TypeBox")->setText(QStringLiteral("Планшет"));
+        item("ApplyFilterItem")->trigger();
+        QCOMPARE(grid()->rowCount(), 1);
+        QVERIFY(status->text().startsWith(QStringLiteral("[09:15:00] ")));
+        list->clock = [] { return QTime(9, 20, 0); };
+        item("ClearFilterItem")->trigger();
+        QCOMPARE(grid()->rowCount(), 3);
+        QVERIFY(status->text().startsWith(QStringLiteral("[09:20:00] ")));
+
+        db->connection().execute("UPDATE maindatabase SET client = 'Нове ім''я' WHERE id = 2");
+        list->clock = [] { return QTime(9, 31, 7); };
+        click("RefreshButton");
+        QVERIFY2(status->text().startsWith(QStringLiteral("[09:31:07] ")),
+                 qPrintable(status->text()));
+        QVERIFY(desk->orders.list()->locate(QStringLiteral("id"), 2));
+        QCOMPARE(desk->orders.list()->text(QStringLiteral("client")), QStringLiteral("Нове ім'я"));
+        list->clock = [] { return QTime(9, 40, 0); };
+        item("RefreshItem")->trigger();
+        QVERIFY(status->text().startsWith(QStringLiteral("[09:40:00] ")));
+        list->clock = [] { return QTime(9, 45, 0); };
+        QTest::keyClick(orderGrid, Qt::Key_F5);
+        QVERIFY(status->text().startsWith(QStringLiteral("[09:45:00] ")));
+    }
+
+    // A wider page (a maximised window) widens every column of the order grid in proportion,
+    // filling the grid; a narrower one gives them back their designed widths.
+    void aWiderPageWidensEveryColumn()
+    {
+        QTableView* orderGrid = page->orderGrid();
+        const int columns = orderGrid->model()->columnCount();
+        QList<int> before;
+        for (int c = 0; c < columns; ++c)
+            before << orderGrid->columnWidth(c);
+        form->setMinimumSize(0, 0);
+        form->resize(form->width() + 500, form->height());
+        QCoreApplication::processEvents();
+        int total = 0;
+        for (int c = 0; c < columns; ++c) {
+            total += orderGrid->columnWidth(c);
+            if (c + 1 < columns)
+                QVERIFY2(orderGrid->columnWidth(c) > before[c], qPrintable(QString::number(c)));
+        }
+        QVERIFY(total >= orderGrid->viewport()->width() - 2);
+        form->resize(form->width() - 500, form->height());
+        QCoreApplication::processEvents();
+        for (int c = 0; c + 1 < columns; ++c)
+            QCOMPARE(orderGrid->columnWidth(c), before[c]);
+    }
+
     void aDateBoxThatHoldsNoDateSaysSoAndKeepsTheFilter()
     {
         check("Document");
@@ -179,6 +248,11 @@ private Q_SLOTS:
         const QString message = questions->asked().at(0).text;
         QVERIFY(message.startsWith(QStringLiteral("Фільтр не застосовано, діє попередній.")));
         QVERIFY(message.contains(QStringLiteral("\"31.02.2026\" не є правильною датою")));
+        // The example is written as the interface language writes dates (the system's locale
+        // is C for the tests), never in English.
+        QVERIFY2(message.contains(QStringLiteral("так: ") +
+                                  QDate::currentDate().toString(QStringLiteral("dd.MM.yy"))),
+                 qPrintable(message));
         QCOMPARE(grid()->rowCount(), 2);
     }
 

@@ -1,4 +1,7 @@
+#include "data/field_info.h"
 #include "data/text_helpers.h"
+#include "locale/date_locale.h"
+#include "locale/locales.h"
 #include "ui/date_form.h"
 #include "ui/skin_image.h"
 #include "ui/window_chrome.h"
@@ -8,6 +11,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace mendora;
@@ -27,8 +31,34 @@ void doubleClickDay(TDateForm& form, QDate date)
 
 QString shortDate(QDate date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return DatesLocale().toString(date, QLocale::ShortFormat);
 }
+
+// Sets an environment variable for one scope.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 
 const QString Untouched = QStringLiteral("01.01.2000");
 
@@ -64,34 +94,96 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), &field);
     }
 
-    // The day written in the user's short date format is read back as that day, also where
-    // the month comes first.
-    void theDayWrittenIsReadBackAsTheSameDay_data()
+    // The day is written in the short date format of the interface language (the system's
+    // locale is C here) and read back as that day, also where the month comes first; the
+    // calendar names the months in that language, with day names that fit its columns.
+    void theDayWrittenFollowsTheInterfaceLanguage_data()
     {
-        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("language");
         QTest::addColumn<QString>("written");
-        QTest::newRow("uk_UA") << "uk_UA"
-                               << "03.02.24";
-        QTest::newRow("en_US") << "en_US"
-                               << "2/3/24";
-        QTest::newRow("ru_RU") << "ru_RU"
-                               << "03.02.2024";
+        QTest::addColumn<QString>("february");
+        QTest::newRow("Ukrainian") << 1058 << "03.02.24" << QStringLiteral("лютий");
+        QTest::newRow("English") << 1033 << "2/3/24" << QStringLiteral("february");
+        QTest::newRow("Russian") << 1049 << "03.02.2024" << QStringLiteral("февраль");
     }
 
-    void theDayWrittenIsReadBackAsTheSameDay()
+    void theDayWrittenFollowsTheInterfaceLanguage()
     {
-        QFETCH(QString, locale);
+        QFETCH(int, language);
         QFETCH(QString, written);
-        const QLocale previous;
-        QLocale::setDefault(QLocale(locale));
-        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        QFETCH(QString, february);
+        const ScopedEnvironment all("LC_ALL", "C");
+        const ScopedEnvironment lang("LANG", "C");
+        const std::int32_t previous = Locales().CurrentLanguage();
+        Locales().SetLanguageQuiet(language);
+        const auto restore = qScopeGuard([&] { Locales().SetLanguageQuiet(previous); });
         TDateForm form;
         QLineEdit field;
         form.setTarget(&field);
         form.ShowCalendar();
         doubleClickDay(form, QDate(2024, 2, 3));
         QCOMPARE(field.text(), written);
-        QCOMPARE(DateTextToSql(field.text()), QStringLiteral("2024-02-03"));
+        QCOMPARE(parseDateText(field.text(), DatesLocale()), QDate(2024, 2, 3));
+        form.ShowCalendar();
+        auto* month =
+            form.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text().toLower(), february);
+        // Every day name of the title row fits its column.
+        auto* grid = form.calendar()->findChild<QTableView*>();
+        const QFontMetrics metrics(form.calendar()->font());
+        for (int column = 0; column < 7; ++column) {
+            const QString name = grid->model()->index(0, column).data(Qt::DisplayRole).toString();
+            QVERIFY2(metrics.horizontalAdvance(name) <= grid->columnWidth(column),
+                     qPrintable(name));
+        }
+    }
+
+    // The system's own locale, when named, writes the dates; C and POSIX name none.
+    void theDatesLocaleComesFromTheSystemOrTheInterface_data()
+    {
+        QTest::addColumn<QString>("lcAll");
+        QTest::addColumn<QString>("lcTime");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing set, Ukrainian") << ""
+                                                << ""
+                                                << "" << 1058 << "uk_UA";
+        QTest::newRow("C, English") << "C"
+                                    << ""
+                                    << "" << 1033 << "en_US";
+        QTest::newRow("C.UTF-8, Russian") << "C.UTF-8"
+                                          << ""
+                                          << "de_DE.UTF-8" << 1049 << "ru_RU";
+        QTest::newRow("POSIX") << ""
+                               << ""
+                               << "POSIX" << 1058 << "uk_UA";
+        QTest::newRow("a German system") << ""
+                                         << ""
+                                         << "de_DE.UTF-8" << 1058 << "de_DE";
+        QTest::newRow("LC_TIME before LANG") << ""
+                                             << "pl_PL.UTF-8"
+                                             << "C" << 1058 << "pl_PL";
+        QTest::newRow("LC_ALL before all") << "fr_FR@euro"
+                                           << "pl_PL"
+                                           << "" << 1058 << "fr_FR";
+    }
+
+    void theDatesLocaleComesFromTheSystemOrTheInterface()
+    {
+        QFETCH(QString, lcAll);
+        QFETCH(QString, lcTime);
+        QFETCH(QString, lang);
+        QFETCH(int, language);
+        QFETCH(QString, expected);
+        const QHash<QString, QString> environment{{QStringLiteral("LC_ALL"), lcAll},
+                                                  {QStringLiteral("LC_TIME"), lcTime},
+                                                  {QStringLiteral("LANG"), lang}};
+        const QLocale locale = DatesLocaleFor(
+            [&](const char* name) { return environment.value(QString::fromLatin1(name)); },
+            language);
+        QCOMPARE(locale.name(), expected);
     }
 
     void withoutAFieldADoubleClickOnlyCloses()

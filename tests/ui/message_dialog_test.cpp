@@ -358,6 +358,49 @@ private Q_SLOTS:
         }
     }
 
+    // A question opens over the middle of the window that asks: the active tool window rather
+    // than the main window set for the skinned dialog (here hidden elsewhere, as the login
+    // window is after a login), the parent of the platform's box.
+    void questionsOpenCentredOnTheAskingWindow_data()
+    {
+        QTest::addColumn<bool>("platform");
+        QTest::newRow("skinned dialog") << false;
+        QTest::newRow("platform box") << true;
+    }
+
+    void questionsOpenCentredOnTheAskingWindow()
+    {
+        QFETCH(bool, platform);
+        QWidget hiddenMain;
+        hiddenMain.setGeometry(600, 500, 300, 200);
+        QWidget asking;
+        asking.setGeometry(40, 60, 700, 500);
+        asking.show();
+        asking.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&asking));
+        QPoint shownCentre;
+        const auto measure = [&shownCentre] {
+            QWidget* shown = QApplication::activeModalWidget();
+            QVERIFY(shown);
+            shownCentre = shown->frameGeometry().center();
+            if (auto* dialog = qobject_cast<QDialog*>(shown))
+                dialog->done(0);
+        };
+        TMessageDlgForm dialog;
+        if (platform) {
+            TPlatformQuestions questions(&asking);
+            QTimer::singleShot(10, measure);
+            questions.ask(OneLine, MessageKind::Confirmation, YesNoButtons);
+        } else {
+            dialog.setMainWindow(&hiddenMain);
+            QTimer::singleShot(10, measure);
+            dialog.ShowMessageDialog(OneLine, MessageKind::Confirmation, YesNoButtons);
+        }
+        const QPoint off = shownCentre - asking.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2 off the middle").arg(off.x()).arg(off.y())));
+    }
+
     void theInitialFocusIsOnTheFirstButton()
     {
         TMessageDlgForm dialog;

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/money.h"
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "locale/message_format.h"
 #include "orders/order_messages.h"
@@ -9,9 +10,11 @@
 #include "ui/question_service.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace mendora {
 
@@ -29,7 +32,21 @@ MoneyBox::MoneyBox(QLineEdit* box, Dataset* dataset, const QString& field,
         if (!m_box->isReadOnly())
             commit();
     });
+    box->installEventFilter(this);
     show();
+}
+
+// Entering the box (Tab or a click) selects its amount, so that typing replaces it.
+bool MoneyBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box && event->type() == QEvent::FocusIn && !m_box->isReadOnly()) {
+        // After the click that gave the focus has placed the cursor.
+        QTimer::singleShot(0, m_box, [box = m_box] {
+            if (box && box->hasFocus())
+                box->selectAll();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString MoneyBox::storedText() const
@@ -123,7 +140,7 @@ ShownValue::Format ShownValue::date(const QString& field)
         const QVariant value = rows.value(field);
         const QDate day =
             value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
-        return day.isValid() ? QLocale().toString(day, QLocale::ShortFormat) : QString();
+        return day.isValid() ? DatesLocale().toString(day, QLocale::ShortFormat) : QString();
     };
 }
 

@@ -15,8 +15,8 @@ class QuestionService;
 // Binds an edit box to a money column of a dataset's current row. The box shows the amount
 // with the user's decimal separator; what the user typed is taken when the box is left or
 // Enter is pressed: an amount goes into the row exactly (putting it into edit), anything
-// else is refused with a message and the box shows the stored amount again. A read-only box
-// only shows.
+// else is refused with a message and the box shows the stored amount again. Entering the box
+// selects its amount, so that typing replaces it. A read-only box only shows.
 class MoneyBox : public QObject
 {
     Q_OBJECT
@@ -30,6 +30,9 @@ public:
     void show();
     // Takes what the user typed; returns false when it was refused.
     bool commit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString storedText() const;

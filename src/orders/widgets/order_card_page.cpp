@@ -11,6 +11,7 @@
 #include "data/dataset_model.h"
 #include "data/widgets/db_memo.h"
 #include "data/widgets/grid_hook.h"
+#include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "orders/cycle_costs_form.h"
 #include "orders/order_card_top_form.h"
@@ -31,18 +32,33 @@
 #include "users/users_module.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <vector>
 
 namespace mendora {
 
 using namespace page_kit;
 
 namespace {
+
+// The titles of the card's grids, by tab.
+const std::vector<std::pair<int, std::vector<QStringView>>>& CardGridTitles()
+{
+    static const std::vector<std::pair<int, std::vector<QStringView>>> titles = {
+        {TOrderCardPage::FaultsTab,
+         {u"Ознаки", u"Стан", u"Прийнято", u"Вартість ремонту", u"Сплачено"}},
+        {TOrderCardPage::RepairTab, {u"Вартість робіт", u"Дата", u"Майстер"}},
+        {TOrderCardPage::PartsTab,
+         {u"Дата", u"Майстер", u"Запчастина", u"Кількість", u"Ціна", u"Вартість"}},
+    };
+    return titles;
+}
 
 // The card's list panel, beside which the fault and work pickers open.
 constexpr int CardListPanelWidth = 464;
@@ -87,7 +103,7 @@ TOrderCardPage::TOrderCardPage(QWidget* parent) : QWidget(parent)
         QLabel* title = MakeCaption(subPage, sub.title, skin::TitleNavy, true);
         title->setObjectName(QStringLiteral("ListTitle%1").arg(sub.number));
         title->move(4, 4);
-        *sub.grid = MakeGrid(subPage, false);
+        *sub.grid = MakeGrid(subPage, true);
         (*sub.grid)->setObjectName(QStringLiteral("Grid%1").arg(sub.number));
         SetAccessibleCaption(*sub.grid, sub.title, false);
         if (sub.number == FaultsTab)
@@ -108,6 +124,23 @@ TOrderCardPage::TOrderCardPage(QWidget* parent) : QWidget(parent)
     }
     m_cardTabs->setGeometry(8, CardTabsTop, m_cardTabs->sizeHint().width() + 40, TabHeight);
     connect(m_cardTabs, &TTabStrip::tabActivated, this, [this] { focusCardGrid(); });
+
+    // "Несправності" and "Роботи" beside the heading: the order's cycles (its faults) and the
+    // works of the current cycle, with the focus in their list.
+    const auto addListButton = [this](const char* name, QStringView caption, int tab) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(caption.toString());
+        button->setFocusPolicy(Qt::TabFocus);
+        SetAccessibleCaption(button, caption);
+        connect(button, &QToolButton::clicked, this, [this, tab] {
+            SelectTab(tab);
+            focusCardGrid();
+        });
+        return button;
+    };
+    m_faultsButton = addListButton("FaultsButton", u"Несправності", FaultsTab);
+    m_worksButton = addListButton("WorksButton", u"Роботи", RepairTab);
 }
 
 // A description of the card under the list, with the button that opens its picker.
@@ -192,14 +225,25 @@ void TOrderCardPage::bindData(OrdersDeskData& data, QuestionService& questions)
         card.grid->setItemDelegate(delegate);
         model->setShownText(
             [delegate](const QModelIndex& index) { return delegate->shownText(index); });
+        // Every column as wide as its title and its values (a part's whole name), the last
+        // one taking the rest.
+        card.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        card.grid->horizontalHeader()->setStretchLastSection(true);
     }
-    for (const auto& [column, width] : {std::pair{0, 26}, {1, 26}, {2, 96}, {3, 96}})
-        m_cycleGrid->setColumnWidth(column, width);
-    m_worksGrid->setColumnWidth(0, 96);
-    m_worksGrid->setColumnWidth(1, 96);
+    // The cycles show the order's parts status beside their own flags.
+    qobject_cast<OrderGridDelegate*>(m_cycleGrid->itemDelegate())->orderFlags =
+        [list = QPointer<Dataset>(orders.list())] {
+            return list && list->isOpen() && !list->isEmpty()
+                       ? list->value(QStringLiteral("stateextended")).toLongLong()
+                       : qint64(0);
+        };
+    setGridTitles();
+    connect(orders.list(), &Dataset::dataChanged, m_cycleGrid->viewport(),
+            [grid = m_cycleGrid] { grid->viewport()->update(); });
 
     const auto administrator = [] { return CurrentUser().HasRole(roles::Administrator); };
-    new GridHook(m_cycleGrid, orders.cycles(), &questions, administrator, m_cycleGrid);
+    m_cycleHook =
+        new GridHook(m_cycleGrid, orders.cycles(), &questions, administrator, m_cycleGrid);
     new GridHook(m_worksGrid, orders.works(), &questions, administrator, m_worksGrid);
 
     m_faultsMemo->setDataField(orders.cycles(), QStringLiteral("faults"));
@@ -221,6 +265,27 @@ void TOrderCardPage::bindData(OrdersDeskData& data, QuestionService& questions)
             SelectTab(FaultsTab);
     };
     m_top->openOrder = [this](int id) { Q_EMIT orderWanted(id); };
+}
+
+// The titles of the card's grids, by column.
+void TOrderCardPage::setGridTitles()
+{
+    for (const auto& [grid, titles] : CardGridTitles()) {
+        QTableView* view = grid == FaultsTab   ? m_cycleGrid
+                           : grid == RepairTab ? m_worksGrid
+                                               : m_partsGrid;
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            continue;
+        for (int c = 0; c < int(titles.size()) && c < model->columnCount(); ++c)
+            model->setHeaderData(c, Qt::Horizontal, Locales().TranslateMessage(titles[c]));
+    }
+}
+
+void TOrderCardPage::setCycleDeleteCommand(std::function<void()> command)
+{
+    if (m_cycleHook)
+        m_cycleHook->setDeleteCommand(std::move(command));
 }
 
 void TOrderCardPage::setListBox(TListBoxForm* listBox)
@@ -282,13 +347,18 @@ void TOrderCardPage::registerTexts(TextRegistration& texts)
         texts.label(findChild<QLabel*>(QStringLiteral("DescriptionTitle%1").arg(number)));
         texts.label(findChild<QLabel*>(QStringLiteral("NotesTitle%1").arg(number)));
     }
-    texts.buttons({m_returnPartButton, m_stockButton});
+    texts.buttons({m_returnPartButton, m_stockButton, m_faultsButton, m_worksButton});
+    for (const auto& [grid, titles] : CardGridTitles()) {
+        for (const QStringView title : titles)
+            texts.message(title);
+    }
     m_top->registerTexts(texts);
     texts.onLanguageChange(this, [this] { languageChanged(); });
 }
 
 void TOrderCardPage::languageChanged()
 {
+    setGridTitles();
     for (const int number : {FaultsTab, RepairTab, PartsTab})
         findChild<QLabel*>(QStringLiteral("ListTitle%1").arg(number))->adjustSize();
     for (const int number : {FaultsTab, RepairTab}) {
@@ -408,7 +478,17 @@ void TOrderCardPage::layOut()
     m_top->setGeometry(0, 0, width(), TOrderCardTop::DesignedHeight);
     // The heading of the order stands beside the card's tabs.
     const int headingLeft = m_cardTabs->geometry().right() + 16;
-    m_cardHeading->setGeometry(headingLeft, CardTabsTop, std::max(0, width() - headingLeft - 8),
+    // The list buttons at the right end of the heading's row.
+    int buttonsLeft = width() - 8;
+    for (QToolButton* button : {m_worksButton, m_faultsButton}) {
+        if (!button)
+            continue;
+        const int buttonWidth = std::max(90, button->sizeHint().width() + 12);
+        buttonsLeft -= buttonWidth;
+        button->setGeometry(buttonsLeft, CardTabsTop, buttonWidth, TabHeight);
+        buttonsLeft -= 4;
+    }
+    m_cardHeading->setGeometry(headingLeft, CardTabsTop, std::max(0, buttonsLeft - headingLeft - 8),
                                TabHeight);
     const int top = CardTabsTop + TabHeight;
     m_cardPages->setGeometry(8, top, width() - 16, height() - top - 8);

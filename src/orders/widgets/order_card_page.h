@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -10,6 +12,7 @@ class QToolButton;
 
 namespace mendora {
 
+class GridHook;
 struct OrdersDeskData;
 class QuestionService;
 class TCatalogTreeForm;
@@ -44,6 +47,9 @@ public:
     void registerTexts(TextRegistration& texts);
     // The drop-down list the card's type picker uses.
     void setListBox(TListBoxForm* listBox);
+    // What Ctrl+Delete in the cycle list runs (after the administrator check): the command
+    // that names the cycle and deletes it with its works.
+    void setCycleDeleteCommand(std::function<void()> command);
     // The windows the card's pickers open (the clients window).
     void useWindows(WindowOpener& windows);
 
@@ -92,6 +98,9 @@ public:
     QToolButton* returnPartButton() const { return m_returnPartButton; }
     QToolButton* stockButton() const { return m_stockButton; }
     QToolButton* partsPickButton() const { return m_partsPickButton; }
+    // Beside the heading: the order's faults (its cycles) and the current cycle's works.
+    QToolButton* faultsButton() const { return m_faultsButton; }
+    QToolButton* worksButton() const { return m_worksButton; }
     // Where the stock window for the order opens: right of the parts panel.
     QPoint StockPoint() const { return PickerPoint(); }
 
@@ -111,6 +120,7 @@ private:
                         QToolButton*& button, TCatalogTreeForm* picker);
     void addPartButtons(QWidget* subPage);
     void languageChanged();
+    void setGridTitles();
 
     OrdersDeskData* m_data = nullptr;
     TOrderCardTop* m_top = nullptr;
@@ -135,7 +145,10 @@ private:
     QToolButton* m_returnPartButton = nullptr;
     QToolButton* m_stockButton = nullptr;
     QToolButton* m_partsPickButton = nullptr;
+    QToolButton* m_faultsButton = nullptr;
+    QToolButton* m_worksButton = nullptr;
     QList<QWidget*> m_extraPanels;
+    QPointer<GridHook> m_cycleHook;
 };
 
 } // namespace mendora

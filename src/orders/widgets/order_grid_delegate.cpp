@@ -186,7 +186,8 @@ QString OrderGridDelegate::shownText(const QModelIndex& index) const
     if (field == QLatin1String("visualstatemain"))
         return OrderIconNames({stateIcon(valueOf("statemain").toInt()), -1});
     if (field == QLatin1String("visualstateextended")) {
-        OrderIcons icons = CycleRowIcons(0, valueOf("stateextended").toLongLong(), 0);
+        OrderIcons icons =
+            CycleRowIcons(0, valueOf("stateextended").toLongLong(), orderFlags ? orderFlags() : 0);
         icons.state = -1;
         return OrderIconNames(icons);
     }
@@ -286,7 +287,8 @@ void OrderGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     } else if (field == QLatin1String("visualstatemain")) {
         drawIcons({stateIcon(valueOf("statemain").toInt()), -1});
     } else if (field == QLatin1String("visualstateextended")) {
-        OrderIcons icons = CycleRowIcons(0, valueOf("stateextended").toLongLong(), 0);
+        OrderIcons icons =
+            CycleRowIcons(0, valueOf("stateextended").toLongLong(), orderFlags ? orderFlags() : 0);
         icons.state = -1;
         if (icons.flag >= 0)
             drawIcons(icons);

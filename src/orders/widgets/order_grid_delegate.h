@@ -25,6 +25,8 @@ public:
     // the administrator mask (the overpaid icon is theirs alone).
     void setClientGroups(const ClientGroupCache* groups) { m_groups = groups; }
     std::function<bool()> isAdministrator;
+    // The flags of the order a cycle grid belongs to: its parts status shows on the cycles.
+    std::function<qint64()> orderFlags;
     // The clock the time left is counted from.
     std::function<QDateTime()> now = &QDateTime::currentDateTime;
 

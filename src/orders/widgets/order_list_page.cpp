@@ -39,6 +39,7 @@
 #include "users/users_module.h"
 
 #include <algorithm>
+#include <QAction>
 #include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -106,6 +107,25 @@ TOrderListPage::TOrderListPage(QWidget* parent) : QWidget(parent)
     m_orderGrid->setObjectName(QStringLiteral("OrderGrid"));
     SetAccessibleCaption(m_orderGrid, u"База даних", false);
     m_orderGrid->installEventFilter(this);
+    m_orderGrid->viewport()->installEventFilter(this);
+    // The grid's context menu (a right click or the menu key) repeats the strip's commands.
+    m_orderGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const struct
+    {
+        const char* name;
+        QStringView caption;
+        void (TOrderListPage::*command)();
+    } gridCommands[] = {
+        {"ApplyFilterItem", u"Застосувати фільтр", &TOrderListPage::applyFilterCommand},
+        {"ClearFilterItem", u"Скасувати фільтр", &TOrderListPage::clearFilterCommand},
+        {"RefreshItem", u"Оновити дані", &TOrderListPage::refresh},
+    };
+    for (const auto& command : gridCommands) {
+        auto* item = new QAction(command.caption.toString(), m_orderGrid);
+        item->setObjectName(QString::fromLatin1(command.name));
+        connect(item, &QAction::triggered, this, command.command);
+        m_orderGrid->addAction(item);
+    }
 
     m_search = new OrderSearchBox(this);
     m_summary = new OrderSummary(this);
@@ -156,8 +176,7 @@ void TOrderListPage::bindData(OrdersDeskData& data, QuestionService& questions)
     m_orderGrid->setItemDelegate(delegate);
     m_orderModel->setShownText(
         [delegate](const QModelIndex& index) { return delegate->shownText(index); });
-    for (int c = 0; c < int(std::size(OrderColumns)); ++c)
-        m_orderGrid->setColumnWidth(c, OrderColumns[c].width);
+    shareOutColumns();
     new TitleSorting(m_orderGrid, m_orderModel, m_orderGrid);
     new MinuteRepaint(m_orderGrid);
     m_deadline->bindData(orders);
@@ -307,6 +326,16 @@ bool TOrderListPage::applyFilter()
                        [this] { m_list->applyFilter(m_filter->values()); });
 }
 
+void TOrderListPage::applyFilterCommand()
+{
+    applyFilter();
+}
+
+void TOrderListPage::clearFilterCommand()
+{
+    clearFilter();
+}
+
 bool TOrderListPage::clearFilter()
 {
     if (!m_list)
@@ -356,11 +385,11 @@ void TOrderListPage::filterByCell(const QModelIndex& index)
 
 void TOrderListPage::refresh()
 {
-    if (!m_data)
+    if (!m_data || !m_list)
         return;
-    RunReported(*m_questions, failures::Read,
-                [this] { m_data->dm.RefreshDatasets({m_data->orders.list()}); });
-    showQueryStatus();
+    RunReported(*m_questions, failures::Read, [this] {
+        m_list->refresh([this] { m_data->dm.RefreshDatasets({m_data->orders.list()}); });
+    });
 }
 
 void TOrderListPage::showQueryStatus()
@@ -400,6 +429,8 @@ void TOrderListPage::registerTexts(TextRegistration& texts)
         texts.message(column.title);
     texts.messages({messages::QueryTook, messages::NotADocumentNumber, messages::NotAnAmount,
                     FilterNotApplied});
+    for (QAction* item : m_orderGrid->actions())
+        texts.menuItem(item);
     m_filter->registerTexts(texts);
     m_search->registerTexts(texts);
     m_summary->registerTexts(texts);
@@ -489,13 +520,25 @@ void TOrderListPage::layOut()
     m_filterScroll->setGeometry(w - 6 - FilterWidth, gridTop, FilterWidth, stripTop - gridTop - 2);
 }
 
+// The columns share out the grid's width (a maximised window widens them all).
+void TOrderListPage::shareOutColumns()
+{
+    if (!m_orderModel)
+        return;
+    QList<int> widths;
+    for (const GridColumn& column : OrderColumns)
+        widths << column.width;
+    ShareOutColumnWidths(m_orderGrid, widths);
+}
+
 bool TOrderListPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_orderGrid->viewport() && event->type() == QEvent::Resize)
+        shareOutColumns();
     if (watched == m_orderGrid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F5 && m_data) {
-            RunReported(*m_questions, failures::Read,
-                        [this] { m_data->dm.RefreshDatasets({m_data->orders.list()}); });
+            refresh();
             return true;
         }
     }

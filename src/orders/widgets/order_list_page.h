@@ -58,7 +58,8 @@ public:
     // At a log-out: the filter panel's texts and the search box are emptied, so that the
     // next user starts from a clean panel.
     void clearForLogout();
-    // "Застосувати фільтр" and "Скасувати фільтр"; false when the filter was not applied
+    // "Застосувати фільтр" and "Скасувати фільтр" (the strip's buttons, the grid's context
+    // menu); false when the filter was not applied
     // (the previous one stays).
     bool applyFilter();
     bool clearFilter();
@@ -88,6 +89,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void shareOutColumns();
+    void applyFilterCommand();
+    void clearFilterCommand();
     void setGridTitles();
     void languageChanged();
     void bindFilterPanel(OrdersDeskData& data);

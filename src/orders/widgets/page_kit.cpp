@@ -56,6 +56,19 @@ QTableView* MakeGrid(QWidget* parent, bool titles)
     return grid;
 }
 
+void ShareOutColumnWidths(QTableView* grid, const QList<int>& designed)
+{
+    int total = 0;
+    for (const int width : designed)
+        total += width;
+    const int available = grid->viewport()->width();
+    if (total <= 0 || designed.size() > grid->horizontalHeader()->count())
+        return;
+    const double scale = available > total ? double(available) / total : 1.0;
+    for (int c = 0; c < designed.size(); ++c)
+        grid->setColumnWidth(c, int(designed[c] * scale));
+}
+
 QLabel* MakeCaption(QWidget* parent, QStringView text, const QColor& colour, bool bold)
 {
     auto* label = new QLabel(text.toString(), parent);

@@ -24,6 +24,10 @@ void Fill(QWidget* widget, const QColor& colour);
 void SetTextColour(QWidget* widget, const QColor& colour);
 // A read-only grid of whole rows in the window's colours; `titles` shows its title row.
 QTableView* MakeGrid(QWidget* parent, bool titles);
+// Gives a grid's columns their designed widths, shared out over a wider grid in proportion,
+// so that a maximised window shows more of every column (the last one takes what rounding
+// leaves, as it stretches).
+void ShareOutColumnWidths(QTableView* grid, const QList<int>& designed);
 QLabel* MakeCaption(QWidget* parent, QStringView text, const QColor& colour, bool bold);
 // Sizes the tabs of a panel to their captions, side by side in the order of their names.
 void FitTabs(QWidget* panel);

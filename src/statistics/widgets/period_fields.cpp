@@ -1,5 +1,6 @@
 #include "statistics/widgets/period_fields.h"
 
+#include "locale/date_locale.h"
 #include "locale/text_registration.h"
 #include "ui/accessibility.h"
 #include "ui/date_form.h"
@@ -62,7 +63,7 @@ PeriodFields::PeriodFields(std::function<TDateForm*()> calendar, bool withPreset
 
 void PeriodFields::setPeriod(QDate from, QDate to)
 {
-    const QLocale locale;
+    const QLocale locale = DatesLocale();
     m_from->setText(from.isValid() ? locale.toString(from, QLocale::ShortFormat) : QString());
     m_to->setText(to.isValid() ? locale.toString(to, QLocale::ShortFormat) : QString());
 }

@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/widgets/title_sorting.h"
+#include "locale/date_locale.h"
 #include "locale/program_messages.h"
 #include "locale/text_registration.h"
 #include "orders/orders_module.h"
@@ -53,7 +54,7 @@ constexpr QStringView CountTitle = u"Кількість";
 constexpr QStringView PriceTitle = u"Ціна";
 constexpr QStringView InStockState = u"Є на складі";
 constexpr QStringView AbsentState = u"Немає на складі";
-constexpr QStringView MovementTitles[] = {u"Дата",      u"Рух",      u"Хто",
+constexpr QStringView MovementTitles[] = {u"Дата",      u"Рух",  u"Хто",
                                           u"Кількість", u"Ціна", u"Документ №"};
 
 // The state icon over the state cell: filled for a line in stock, hollow for an absent one,
@@ -428,7 +429,7 @@ void TStockPanel::fillMovements()
     for (int row = 0; row < movements.size(); ++row) {
         const StockMovement& m = movements.at(row);
         const int kind = std::clamp(static_cast<int>(m.kind) - 1, 0, 4);
-        const QStringList cells{locale.toString(m.moment, QLocale::ShortFormat),
+        const QStringList cells{DatesLocale().toString(m.moment, QLocale::ShortFormat),
                                 translated(kinds[kind]),
                                 m.worker,
                                 (m.count > 0 ? QStringLiteral("+") : QString()) +
