@@ -1025,6 +1025,20 @@ bool OrderCommands::DeleteCycle()
     const QString received = receivedDay.isValid()
                                  ? DatesLocale().toString(receivedDay, QLocale::ShortFormat)
                                  : QStringLiteral("—");
+    // The order's state is its latest cycle's: that one goes only with the order.
+    const auto latestCycle = [&](bool locking) {
+        return m_data.dm.connection()
+            .queryValue(QStringLiteral("select max(id)\nfrom mobilefaults\nwhere "
+                                       "idmobilerepair = :order") +
+                            (locking ? QStringLiteral("\nfor update") : QString()),
+                        {{QStringLiteral("order"), seen.id}})
+            .toLongLong();
+    };
+    if (latestCycle(false) == cycle) {
+        m_questions.ask(FormatMessage(translated(messages::CannotDeleteLatestCycle), {number}),
+                        MessageKind::Warning, OkButton);
+        return false;
+    }
     if (const int parts = cycleFittedPartCount(cycle, false)) {
         m_questions.ask(FormatMessage(translated(messages::CannotDeleteCycleWithParts),
                                       {received, number, QString::number(parts)}),
@@ -1042,7 +1056,8 @@ bool OrderCommands::DeleteCycle()
                 .queryRows(QStringLiteral("select id\nfrom mobilefaults\nwhere id = :cycle "
                                           "and idmobilerepair = :order\nfor update"),
                            params)
-                .isEmpty())
+                .isEmpty() ||
+            latestCycle(true) == cycle)
             throw OrderChanged{locked.state};
         connection.queryRows(
             QStringLiteral(

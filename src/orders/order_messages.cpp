@@ -49,7 +49,8 @@ const QList<QStringView>& OrderCommandMessages()
                                         DeleteOrderQuestion,
                                         CannotDeleteWithParts,
                                         DeleteCycleQuestion,
-                                        CannotDeleteCycleWithParts};
+                                        CannotDeleteCycleWithParts,
+                                        CannotDeleteLatestCycle};
     return all;
 }
 

@@ -78,6 +78,10 @@ inline constexpr QStringView DeleteCycleQuestion =
 inline constexpr QStringView CannotDeleteCycleWithParts =
     u"Неможливо видалити цикл ремонту від %s замовлення № %s: у ньому встановлено запчастини "
     u"зі складу (%s шт.). Спочатку поверніть їх на склад.";
+// The document number.
+inline constexpr QStringView CannotDeleteLatestCycle =
+    u"Неможливо видалити останній цикл ремонту замовлення № %s: за ним ведеться стан "
+    u"замовлення";
 inline constexpr QStringView DocumentNumberBusy =
     u"Не вдалося отримати номер документа: інше робоче місце довго його займає. "
     u"Спробуйте ще раз.";

@@ -712,24 +712,25 @@ private Q_SLOTS:
                  QStringLiteral("Майстер"));
     }
 
-    // Ctrl+Delete on a cycle names it and its order, and deletes it with its works; a cycle
-    // with parts from stock is refused with the reason.
+    // Ctrl+Delete on an earlier cycle names it and its order, and deletes it with its works;
+    // a cycle with parts from stock, and the latest cycle, which the order's state follows,
+    // are refused with the reason.
     void ctrlDeleteOnACycleNamesItAndDeletesItsWorks()
     {
         Connection& c = db->connection();
-        c.execute("UPDATE mobilefaults SET datereceive = '2026-12-01' WHERE id = 10");
+        c.execute("UPDATE mobilefaults SET datereceive = '2026-12-04' WHERE id = 10");
         c.execute("INSERT INTO mobilefaults (id, idmobilerepair, statemain, datereceive) VALUES "
-                  "(11, 1, 2, '2026-12-04')");
-        c.execute("INSERT INTO mobileworks (idmobilefaults, costworks) VALUES (11, 50), (10, 20)");
+                  "(8, 1, 5, '2026-11-02'), (9, 1, 5, '2026-12-01')");
+        c.execute("INSERT INTO mobileworks (idmobilefaults, costworks) VALUES (9, 50), (10, 20)");
         c.execute("INSERT INTO sparepartsnames (id, name) VALUES (5, 'Акумулятор')");
         c.execute("INSERT INTO mobilespareparts (idmobilefaults, idsparepartname, idjobber, "
-                  "count) VALUES (10, 5, 1, 2)");
+                  "count) VALUES (8, 5, 1, 2)");
         openCard(1);
         Dataset& cycles = *desk->orders.cycles();
         QTableView* grid = form->cardPage()->cycleGrid();
-        const QString day = DatesLocale().toString(QDate(2026, 12, 4), QLocale::ShortFormat);
+        const QString day = DatesLocale().toString(QDate(2026, 12, 1), QLocale::ShortFormat);
 
-        QVERIFY(cycles.locate(QStringLiteral("id"), 11));
+        QVERIFY(cycles.locate(QStringLiteral("id"), 9));
         questions->answer(MessageResult::No);
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(questions->asked().size(), 1);
@@ -737,26 +738,37 @@ private Q_SLOTS:
                  QStringLiteral("Видалити цикл ремонту від %1 замовлення № 101 разом з його "
                                 "роботами?")
                      .arg(day));
-        QCOMPARE(stored("SELECT COUNT(*) FROM mobilefaults WHERE id = 11"), QByteArray("1"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM mobilefaults WHERE id = 9"), QByteArray("1"));
 
         questions->answer(MessageResult::Yes);
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(stored("SELECT COUNT(*) FROM mobilefaults WHERE idmobilerepair = 1"),
-                 QByteArray("1"));
-        QCOMPARE(stored("SELECT COUNT(*) FROM mobileworks WHERE idmobilefaults = 11"),
+                 QByteArray("2"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM mobileworks WHERE idmobilefaults = 9"),
                  QByteArray("0"));
         QCOMPARE(stored("SELECT COUNT(*) FROM mobileworks WHERE idmobilefaults = 10"),
                  QByteArray("1"));
-        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->model()->rowCount(), 2);
 
-        // The cycle with the fitted parts stays.
-        QVERIFY(cycles.locate(QStringLiteral("id"), 10));
-        questions->answer(MessageResult::Ok);
-        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(questions->asked().size(), 3);
-        QVERIFY2(questions->asked().last().text.contains(QStringLiteral("(2 шт.)")),
-                 qPrintable(questions->asked().last().text));
-        QCOMPARE(stored("SELECT COUNT(*) FROM mobilefaults WHERE id = 10"), QByteArray("1"));
+        // The cycle with the fitted parts stays, and so does the latest one.
+        const struct
+        {
+            int cycle;
+            QString said;
+        } refusals[] = {{8, QStringLiteral("(2 шт.)")},
+                        {10, QStringLiteral("Неможливо видалити останній цикл ремонту "
+                                            "замовлення № 101")}};
+        for (const auto& refusal : refusals) {
+            QVERIFY(cycles.locate(QStringLiteral("id"), refusal.cycle));
+            questions->answer(MessageResult::Ok);
+            const qsizetype asked = questions->asked().size();
+            QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+            QCOMPARE(questions->asked().size(), asked + 1);
+            QVERIFY2(questions->asked().last().text.contains(refusal.said),
+                     qPrintable(questions->asked().last().text));
+        }
+        QCOMPARE(stored("SELECT COUNT(*) FROM mobilefaults WHERE idmobilerepair = 1"),
+                 QByteArray("2"));
     }
 };
 
