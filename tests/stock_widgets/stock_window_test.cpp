@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
@@ -184,7 +185,9 @@ private Q_SLOTS:
                 const QString what = QStringLiteral("%1: %2").arg(when, button->text());
                 const QRect place(button->mapTo(stock, QPoint(0, 0)), button->size());
                 QVERIFY2(inside.contains(place), qPrintable(what));
-                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(what));
+                // A worded button shows its whole text (a chip's × is a square of its own).
+                if (button->text().contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+                    QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(what));
             }
             QTableView* grid = panel()->stockGrid();
             QVERIFY2(grid->viewport()->height() >= 3 * grid->verticalHeader()->defaultSectionSize(),
@@ -199,6 +202,13 @@ private Q_SLOTS:
             }
         };
         check("stock");
+        // No empty band: without a chip the tabs stand at the top of the stock area.
+        QCOMPARE(panel()->tab(StockTab::All)->y(), 0);
+        panel()->brandChosen(QStringLiteral("Nokia"));
+        QVERIFY(panel()->tab(StockTab::All)->y() > 0);
+        check("stock with a chip");
+        panel()->clearFilters();
+        QCOMPARE(panel()->tab(StockTab::All)->y(), 0);
         panel()->showMovements(true);
         check("stock with movements");
         panel()->showMovements(false);
