@@ -23,7 +23,9 @@ class TWindowChrome;
 // The device area: the type panel (collapsed to the current type's name, or showing the type
 // list too), the brands of the current type, the first letters of the brand's models and the
 // models of the current letter. The lists follow the catalogue's datasets and keep their
-// current rows between uses.
+// current rows between uses; Tab goes from list to list. In the stock modes a thin bar between
+// the upper area (the category tree and the device area) and the stock area hides and shows
+// the upper area, and the splitter between them lays the upper area out anew as it moves.
 class TPhonesForm : public QWidget
 {
     Q_OBJECT
