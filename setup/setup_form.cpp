@@ -102,6 +102,7 @@ TSetupForm::TSetupForm(WizardState& wizard, QuestionService& questions, Installa
     column = new QVBoxLayout(page);
     auto* picture = new QLabel(page);
     picture->setPixmap(QIcon(QStringLiteral(":/skin/mendora.svg")).pixmap(96, 96));
+    picture->setAccessibleName(QStringLiteral("Mendora")); // the program's logo
     column->addWidget(picture);
     column->addWidget(label(text_id::WelcomeHeading, page, true));
     column->addWidget(label(text_id::WelcomeText, page));
@@ -279,6 +280,10 @@ void TSetupForm::applyTexts()
     m_next->setText(m_wizard.nextCaption());
     m_changeProgram->setText(m_wizard.changeCaption());
     m_changeServer->setText(m_wizard.changeCaption());
+    // The boxes that no caption names on their own.
+    m_languages->setAccessibleName(m_wizard.caption(text_id::LanguageHeading));
+    if (m_shopServer->lineEdit())
+        m_shopServer->lineEdit()->setAccessibleName(m_wizard.caption(text_id::ShopServer));
 }
 
 void TSetupForm::showPage()

@@ -23,7 +23,9 @@ class TWindowChrome;
 // The device area: the type panel (collapsed to the current type's name, or showing the type
 // list too), the brands of the current type, the first letters of the brand's models and the
 // models of the current letter. The lists follow the catalogue's datasets and keep their
-// current rows between uses.
+// current rows between uses; Tab goes from list to list. In the stock modes a thin bar between
+// the upper area (the category tree and the device area) and the stock area hides and shows
+// the upper area, and the splitter between them lays the upper area out anew as it moves.
 class TPhonesForm : public QWidget
 {
     Q_OBJECT
@@ -41,20 +43,31 @@ public:
     using DeviceSelectedHandler = std::function<void(TPhonesForm* picker, const QString& type,
                                                      const QString& brand, const QString& model)>;
 
+    // The picker's width while its lists need no more; it grows to fit the names it shows, up
+    // to the width of the work area.
+    static constexpr int PickerWidth = 420;
+    static constexpr int PickerHeight = 320;
+    // The device area's least width, right of the category tree in the stock modes; it takes
+    // what the window has beyond the tree.
     static constexpr int DeviceAreaWidth = 256;
     static constexpr int CategoryTreeWidth = 231;
-    static constexpr int PickerWidth = DeviceAreaWidth + 4;
-    static constexpr int PickerHeight = 320;
+    // The sizes of the stock modes when they are first shown; each mode keeps its own size.
+    static constexpr int StockWidth = CategoryTreeWidth + DeviceAreaWidth + 4;
+    static constexpr int OrderStockWidth = 499;
+    static constexpr int StockHeight = 560;
     static constexpr int CollapsedTypePanelHeight = 24;
     static constexpr int FirstTypePanelHeight = 113;
     static constexpr int BrandListWidth = 103;
     static constexpr int GroupListWidth = 53;
+    // The bar between the upper area and the stock area that hides and shows the upper area.
+    static constexpr int UpperToggleHeight = 10;
 
     TPhonesForm(CataloguesModule& catalogues, QuestionService& questions,
                 QWidget* parent = nullptr);
 
     // Forgets the handler (and lets the stock side forget its own, see aboutToChangeMode),
-    // then arranges the window for the mode.
+    // then arranges the window for the mode, at the size it had when that mode last ended (its
+    // first size the first time).
     void SetMode(Mode mode);
     Mode mode() const { return m_mode; }
 
@@ -70,6 +83,11 @@ public:
     QWidget* categoryArea() const { return m_categoryArea; }
     QWidget* stockArea() const { return m_stockArea; }
     QSplitter* splitter() const { return m_splitter; }
+    // The category tree and the device lists above the stock area.
+    QWidget* upperArea() const { return m_upper; }
+    QToolButton* upperAreaToggle() const { return m_upperToggle; }
+    bool upperAreaShown() const { return !m_upper->isHidden(); }
+    void setUpperAreaShown(bool shown);
 
     bool typesShown() const { return m_typesShown; }
     void setTypesShown(bool shown);
@@ -91,6 +109,9 @@ Q_SIGNALS:
     void aboutToChangeMode();
     // After the window was arranged for a mode.
     void modeChanged(TPhonesForm::Mode mode);
+    // In the stock modes, a double-click or Enter in the brand list (withModel false) or in
+    // the model list (withModel true).
+    void stockDeviceChosen(bool withModel);
 
 protected:
     bool event(QEvent* event) override;
@@ -99,10 +120,27 @@ protected:
 
 private:
     QTableView* makeList(const QString& name, QStringView caption, const QString& field);
-    QToolButton* makeButton(const QString& name, const QString& text, QStringView purpose);
+    QToolButton* makeButton(const QString& name, QStringView text, QStringView purpose);
     void layoutDeviceArea();
     void layoutFrame();
+    void layoutUpper();
+    void layoutLower();
     void updateTypeName();
+    void updateUpperToggle();
+    // The width of the widest text of a list, with the room its cells and scroll bar take.
+    int listWidthFor(const QTableView* list) const;
+    int brandColumnWidth(int areaWidth) const;
+    // The picker's width for its current lists, within the work area at a screen point.
+    int fittingPickerWidth(QPoint at) const;
+    // Widens the showing picker when a list was read again with longer names.
+    void widenPickerToFit();
+    // The least size of the window in the current mode.
+    QSize leastSize() const;
+    // Gives the window and the stock area their least sizes for the current mode.
+    void updateLeastSize();
+    void applyUpperHeight();
+    // A brand (withModel false) or a model was chosen by a double-click or Enter.
+    void deviceChosen(bool withModel);
     // Closes the window, then hands the choice to the handler, if there is one.
     void choose(bool withModel, bool closeWithoutHandler);
     void deleteEntry(DeviceLevel level);
@@ -116,11 +154,15 @@ private:
     bool m_asking = false;
     bool m_typesShown = false;
     int m_typePanelHeight = FirstTypePanelHeight;
-    int m_upperHeight = 0; // the upper area's height in the stock modes; 0 before the first
+    int m_upperHeight = FirstTypePanelHeight * 2; // the upper area's height in the stock modes
+    bool m_arranged = false;                      // a mode was arranged and has a size to keep
+    QSize m_modeSizes[3];                         // the size each mode ended with
 
     TWindowChrome* m_chrome;
     QSplitter* m_splitter;
     QWidget* m_upper;
+    QWidget* m_lower;
+    QToolButton* m_upperToggle;
     QWidget* m_categoryArea;
     QWidget* m_deviceArea;
     QWidget* m_stockArea;

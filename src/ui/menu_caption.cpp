@@ -25,6 +25,8 @@ TMenuCaption::TMenuCaption(QLabel* caption, QMenu* menu, Options options)
     caption->setProperty(MenuCaptionProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     caption->setFocusPolicy(Qt::TabFocus);
     caption->installEventFilter(this);
+    // The label may have announced itself as a plain label already.
+    RenewAccessibleInterface(caption);
     if (options.f10) {
         auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), caption);
         f10->setContext(Qt::WindowShortcut);

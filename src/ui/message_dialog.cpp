@@ -10,6 +10,7 @@
 #include "ui/skin_artwork.h"
 #include "ui/skin_button.h"
 #include "ui/skin_check_box.h"
+#include "ui/skin_image.h"
 #include "ui/skin_palette.h"
 #include "ui/window_chrome.h"
 
@@ -154,6 +155,8 @@ int TMessageDlgForm::textWidthLimit() const
 void TMessageDlgForm::Prepare(const Question& question)
 {
     setWindowTitle(question.title.isEmpty() ? MessageKindTitle(question.kind) : question.title);
+    // The icon tells the kind of message, also under a title of the caller's.
+    titleStrip()->icon()->setAccessibleName(MessageKindTitle(question.kind));
 
     const QSize text = MeasureWrappedText(m_message->font(), question.text, textWidthLimit());
     std::optional<QSize> ask;

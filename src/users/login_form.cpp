@@ -142,6 +142,9 @@ TLoginForm::TLoginForm(QWidget* parent)
     m_disconnectedIcon = new QLabel(this);
     m_disconnectedIcon->setPixmap(lamp(QColor(0x9A, 0x9A, 0x9A)));
     m_disconnectedIcon->setGeometry(10, 258, 14, 14);
+    // The status text beside the lamps says what they show.
+    SetAccessibleDecoration(m_connectedIcon);
+    SetAccessibleDecoration(m_disconnectedIcon);
     m_statusLabel = captionLabel(NoConnectionYet.toString(), this, QRect(30, 254, 340, 22));
     m_statusLabel->setToolTip(m_statusLabel->text());
     m_statusLabel->installEventFilter(this);

@@ -28,14 +28,19 @@
 #include "orders/cycle_costs_form.h"
 #include "orders/date_time_picker_form.h"
 #include "orders/widgets/order_card_page.h"
+#include "setup/setup_form.h"
+#include "setup/wizard_state.h"
 #include "sms/send_sms_form.h"
 #include "stock/receive_sparepart_form.h"
 #include "stock/widgets/stock_panel.h"
+#include "stock/widgets/stock_window.h"
 #include "support/test_server.h"
 #include "support/type_letter.h"
+#include "ui/accessibility.h"
 #include "ui/date_form.h"
 #include "ui/image_tab.h"
 #include "ui/list_box_form.h"
+#include "ui/menu_caption.h"
 #include "ui/message_dialog.h"
 #include "ui/message_text.h"
 #include "ui/scripted_questions.h"
@@ -139,6 +144,9 @@ void walk(QAccessibleInterface* node, QStringList& faults, QList<QAccessibleInte
         faults << QStringLiteral("control without a name: ") + describe(node);
     if ((focusable || hasPressAction(node)) && isAnonymousRole(role))
         faults << QStringLiteral("control without a role: ") + describe(node);
+    // A picture is named by what it shows, or kept out of the tree as decoration.
+    if (role == QAccessible::Graphic && name.isEmpty())
+        faults << QStringLiteral("image without a name: ") + describe(node);
     if (object && (object->inherits("mendora::TImageTab")) && role != QAccessible::PageTab)
         faults << QStringLiteral("tab without the page tab role: ") + describe(node);
     if (object && object->inherits("mendora::TTabStrip") && role != QAccessible::PageTabList)
@@ -243,9 +251,8 @@ class AccessibilityTreeTest : public QObject
     std::unique_ptr<TImeiPartForm> imeiPartForm;
     std::unique_ptr<TDateForm> dateForm;
     std::unique_ptr<TMessageDlgForm> messageDialog;
-    // The stock side, in a window of its own until the device catalogue window hosts it.
-    std::unique_ptr<QWidget> stockWindow;
-    TStockPanel* stockPanel = nullptr;
+    std::unique_ptr<setup::WizardState> wizard;
+    std::unique_ptr<TSetupForm> setupForm;
     QLineEdit dateTarget;
 
     struct WindowCase
@@ -354,16 +361,38 @@ class AccessibilityTreeTest : public QObject
              [this] {
                  return show(mainForm->windows()->window(QStringLiteral("VisualReportForm")));
              }},
-            {"stock", [this] { return show(stockWindow.get()); }},
+            {"stock",
+             [this] {
+                 OpenStockWindow(*catalogueWindow());
+                 return static_cast<QWidget*>(catalogueWindow());
+             }},
+            {"stock for an order",
+             [this] {
+                 OpenOrderStockWindow(*catalogueWindow(), QPoint(40, 40));
+                 catalogueWindow()->setTypesShown(true);
+                 return static_cast<QWidget*>(catalogueWindow());
+             }},
+            {"stock without its upper area",
+             [this] {
+                 OpenStockWindow(*catalogueWindow());
+                 catalogueWindow()->setUpperAreaShown(false);
+                 return static_cast<QWidget*>(catalogueWindow());
+             }},
             {"report preview",
              [this] {
                  return show(mainForm->windows()->window(QStringLiteral("ReportPreviewForm")));
              }},
             {"stock dialog",
              [this] {
-                 stockPanel->dialog()->PrepareStockDialog(StockCommands::Receive);
-                 return show(stockPanel->dialog());
+                 TStockPanel* panel = catalogueWindow()->findChild<TStockPanel*>();
+                 panel->dialog()->PrepareStockDialog(StockCommands::Receive);
+                 return show(panel->dialog());
              }},
+            {"install wizard, language", [this] { return showWizardAt(0); }},
+            {"install wizard, welcome", [this] { return showWizardAt(1); }},
+            {"install wizard, features", [this] { return showWizardAt(2); }},
+            {"install wizard, folders", [this] { return showWizardAt(3); }},
+            {"install wizard, ready", [this] { return showWizardAt(4); }},
             {"message dialog",
              [this] {
                  messageDialog->Prepare({QStringLiteral("Видалити профіль користувача?"),
@@ -374,6 +403,30 @@ class AccessibilityTreeTest : public QObject
                  return show(messageDialog.get());
              }},
         };
+    }
+
+    // The device catalogue window, which is the stock window in its stock modes.
+    TPhonesForm* catalogueWindow() const
+    {
+        return static_cast<TPhonesForm*>(mainForm->windows()->window(QStringLiteral("PhonesForm")));
+    }
+
+    // The install wizard, led on by Next as far as a page.
+    QWidget* showWizardAt(int steps)
+    {
+        wizard = std::make_unique<setup::WizardState>(
+            setup::IniFile::load(QStringLiteral(MENDORA_SETUP_INI)), QStringLiteral("0x0422"),
+            [] {
+                return setup::FoundServer{false, QStringLiteral("/usr")};
+            },
+            setup::FolderProposal{QStringLiteral("/home/u/.local/opt/mendora"),
+                                  QStringLiteral("/home/u/srv"), false});
+        setupForm = std::make_unique<TSetupForm>(*wizard, *questions,
+                                                 [](const auto&) { return QString(); });
+        setupForm->show();
+        for (int step = 0; step < steps; ++step)
+            setupForm->Next();
+        return setupForm.get();
     }
 
     static QWidget* show(QWidget* window)
@@ -410,11 +463,6 @@ private Q_SLOTS:
         jobbersForm->setDataSource(desk->users.activeWorkers());
         dateForm = std::make_unique<TDateForm>();
         messageDialog = std::make_unique<TMessageDlgForm>();
-        stockWindow = std::make_unique<QDialog>();
-        stockWindow->setWindowTitle(QStringLiteral("Склад"));
-        stockWindow->resize(491, 400);
-        stockPanel = new TStockPanel(*desk, *questions, stockWindow.get());
-        stockPanel->setGeometry(0, 0, 491, 400);
         desk->dm.Connect(db->params());
         desk->dm.OpenAfterLogin();
         desk->users.workers()->open();
@@ -425,8 +473,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        setupForm.reset();
+        wizard.reset();
         messageDialog.reset();
-        stockWindow.reset();
         dateForm.reset();
         imeiPartForm.reset();
         jobbersForm.reset();
@@ -468,15 +517,19 @@ private Q_SLOTS:
         new QLineEdit(&window);
         (new QToolButton(&window))->setText(QStringLiteral("…"));
         (new QWidget(&window))->setFocusPolicy(Qt::StrongFocus);
+        QPixmap picture(8, 8);
+        picture.fill(Qt::red);
+        (new QLabel(&window))->setPixmap(picture);
         auto* pages = new QStackedWidget(&window);
         auto* strip = new TTabStrip(pages, &window);
         strip->addTab(101, QStringLiteral("Вхід"), new QWidget);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QStringList faults = faultsOf(&window);
-        QCOMPARE(faults.filter(QStringLiteral("without a name")).size(), 2);
+        QCOMPARE(faults.filter(QStringLiteral("control without a name")).size(), 2);
         QCOMPARE(faults.filter(QStringLiteral("without a role")).size(), 1);
         QCOMPARE(faults.filter(QStringLiteral("with 1 page tabs")).size(), 1);
+        QCOMPARE(faults.filter(QStringLiteral("image without a name")).size(), 1);
         // Plain Qt windows are client areas, not frames.
         QCOMPARE(faults.filter(QStringLiteral("no frame")).size(), 1);
     }
@@ -678,10 +731,62 @@ private Q_SLOTS:
             loginForm->findChild<TTitleStrip*>()->minimiseImage());
         QCOMPARE(minimise->role(), QAccessible::Button);
         QCOMPARE(minimise->text(QAccessible::Name), QStringLiteral("Згорнути"));
-        // The program's icon on the strip is a picture, not a control.
-        QAccessibleInterface* icon =
-            QAccessible::queryAccessibleInterface(loginForm->findChild<TTitleStrip*>()->icon());
-        QCOMPARE(icon->role(), QAccessible::Graphic);
+        // The program's icon on a title strip is decoration, out of the tree; on the message
+        // dialog it tells the kind of message.
+        const auto iconShown = [](TTitleStrip* strip) -> QAccessibleInterface* {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(strip);
+            for (int i = 0; i < node->childCount(); ++i) {
+                if (node->child(i) && node->child(i)->object() == strip->icon())
+                    return node->child(i);
+            }
+            return nullptr;
+        };
+        QVERIFY(!iconShown(loginForm->findChild<TTitleStrip*>()));
+        QVERIFY(QAccessible::queryAccessibleInterface(loginForm->findChild<TTitleStrip*>())
+                    ->childCount() > 0);
+        const struct
+        {
+            MessageKind kind;
+            const char* name;
+        } kinds[] = {{MessageKind::Warning, "Попередження"},
+                     {MessageKind::Error, "Помилка"},
+                     {MessageKind::Information, "Інформація"},
+                     {MessageKind::Confirmation, "Підтвердження"}};
+        for (const auto& k : kinds) {
+            messageDialog->Prepare(
+                {QStringLiteral("Текст"), k.kind, OkButton, QStringLiteral("Свій заголовок")});
+            QAccessibleInterface* icon = iconShown(messageDialog->titleStrip());
+            QVERIFY2(icon, k.name);
+            QCOMPARE(icon->role(), QAccessible::Graphic);
+            QCOMPARE(icon->text(QAccessible::Name), QString::fromUtf8(k.name));
+        }
+    }
+
+    // A label that becomes a menu's opener after something asked for its interface ("Файл"
+    // while a screen reader runs: the label announces its text as it is made) is a menu button
+    // with a press action all the same, and a list made known late is a list.
+    void lateKitControlsAreSeenAsTheyAre()
+    {
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("Файл"), &window);
+        QMenu menu;
+        menu.addAction(QStringLiteral("Клієнти"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->role(), QAccessible::StaticText);
+        new TMenuCaption(label, &menu);
+        QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(caption->role(), QAccessible::ButtonMenu);
+        QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Файл"));
+        QVERIFY(hasPressAction(caption));
+
+        auto* list = new QTableView(&window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::Table);
+        SetAccessibleList(list);
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::List);
+
+        // The main window's own "Файл".
+        QAccessibleInterface* file = QAccessible::queryAccessibleInterface(
+            mainForm->findChild<QLabel*>(QStringLiteral("FileLabel")));
+        QVERIFY(hasPressAction(file));
     }
 };
 

@@ -5,7 +5,11 @@
 #include "ui/scripted_questions.h"
 #include "users/session.h"
 
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
@@ -47,6 +51,36 @@ void select(QTableView* list, const QString& text)
     QVERIFY2(index.isValid(), qPrintable(text));
     list->setFocus();
     list->setCurrentIndex(index);
+}
+
+// The contrast ratio of two colours, as the web's accessibility guidelines reckon it.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a painted row: its fill, taken at the row's right end, against the pixel of
+// the row that stands out from it most (the strokes of the text).
+double rowContrast(QTableView* list, int row)
+{
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    const QColor fill = image.pixelColor(rect.right() - 1, rect.center().y());
+    double most = 1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x < rect.right(); ++x)
+            most = std::max(most, contrast(fill, image.pixelColor(x, y)));
+    }
+    return most;
 }
 
 QStringList shown(const QTableView* list)
@@ -213,6 +247,199 @@ private Q_SLOTS:
         form->typeNameButton()->click();
         QVERIFY(!form->typeList()->isVisible());
         QVERIFY(form->showTypesButton()->isVisible());
+    }
+
+    // The types come in the table's order, not by name; the type chosen in the list stays
+    // chosen (the same row of the table) when the list is hidden and shown again, whichever
+    // way it is hidden.
+    void hidingTheTypesKeepsTheChosenType()
+    {
+        db->connection().execute(
+            "INSERT INTO devicename (id, idparent, name) VALUES (3, 0, 'Годинник')");
+        desk->catalogues.deviceTypes()->refresh();
+        struct Route
+        {
+            const char* name;
+            std::function<void()> hide;
+            std::function<void()> show;
+        };
+        const QList<Route> routes{
+            {"the arrows", [this] { QTest::mouseClick(form->hideTypesButton(), Qt::LeftButton); },
+             [this] { QTest::mouseClick(form->showTypesButton(), Qt::LeftButton); }},
+            {"the type button",
+             [this] { QTest::mouseClick(form->typeNameButton(), Qt::LeftButton); },
+             [this] { QTest::mouseClick(form->typeNameButton(), Qt::LeftButton); }},
+            // Shift+Tab from the list reaches the type button, where Space hides and shows.
+            {"the keys",
+             [this] {
+                 QTest::keyClick(form->typeList(), Qt::Key_Backtab, Qt::ShiftModifier);
+                 QCOMPARE(QApplication::focusWidget(), form->typeNameButton());
+                 QTest::keyClick(form->typeNameButton(), Qt::Key_Space);
+             },
+             [this] { QTest::keyClick(form->typeNameButton(), Qt::Key_Space); }},
+        };
+        form->PopupAt(QPoint(30, 40), recorder(), 0);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const QString name = QStringLiteral("name");
+        Dataset* types = desk->catalogues.deviceTypes();
+        for (const Route& route : routes) {
+            form->setTypesShown(true);
+            QCOMPARE(shown(form->typeList()), (QStringList{"Телефон", "Планшет", "Годинник"}));
+            const QModelIndex tablet = rowOf(form->typeList(), QStringLiteral("Планшет"));
+            QTest::mouseClick(form->typeList()->viewport(), Qt::LeftButton, {},
+                              form->typeList()->visualRect(tablet).center());
+            QCOMPARE(types->text(name), QStringLiteral("Планшет"));
+            route.hide();
+            QVERIFY2(!form->typesShown(), route.name);
+            QVERIFY2(types->text(name) == QStringLiteral("Планшет"), route.name);
+            QCOMPARE(form->typeNameButton()->text(), QStringLiteral("Планшет"));
+            route.show();
+            QVERIFY2(form->typesShown(), route.name);
+            QVERIFY2(types->text(name) == QStringLiteral("Планшет"), route.name);
+            QCOMPARE(form->typeList()->currentIndex().row(), tablet.row());
+            form->setTypesShown(false);
+        }
+    }
+
+    // The picker is wide enough for the names of its lists, up to the width of the work area.
+    void theListsFitTheirNames()
+    {
+        db->connection().execute(
+            "INSERT INTO devicename (id, idparent, name) VALUES (13, 1, 'Sony Ericsson'), "
+            "(24, 11, 'Galaxy S9 Plus Duos Enterprise Edition')");
+        desk->catalogues.brands()->refresh();
+        QVERIFY(
+            desk->catalogues.brands()->locate(QStringLiteral("name"), QStringLiteral("Samsung")));
+        form->PopupAt(QPoint(0, 40), recorder(), 0);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(form->width() >= TPhonesForm::PickerWidth);
+        QVERIFY(form->width() <= area.width());
+        const auto fits = [](QTableView* list) {
+            const QFontMetrics metrics(list->font());
+            for (const QString& text : shown(list)) {
+                if (metrics.horizontalAdvance(text) > list->viewport()->width() - 6)
+                    return text;
+            }
+            return QString();
+        };
+        QCOMPARE(fits(form->brandList()), QString());
+        QCOMPARE(fits(form->modelList()), QString());
+        form->close();
+
+        // A name longer than the screen is wide: the picker takes the work area's width.
+        db->connection().execute("UPDATE devicename SET name = REPEAT('G', 100) WHERE id = 24");
+        desk->catalogues.models()->refresh();
+        form->PopupAt(QPoint(0, 40), recorder(), 0);
+        QCOMPARE(form->width(), area.width());
+    }
+
+    // The lists are drawn in readable colours: the palette's text on its base, and the
+    // current row in the highlight, whether the list has the focus or not.
+    void theListsAreReadable()
+    {
+        form->PopupAt(QPoint(30, 40), recorder(), 0);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        select(form->brandList(), QStringLiteral("Nokia"));
+        QVERIFY(form->brandList()->hasFocus());
+        const int current = rowOf(form->brandList(), QStringLiteral("Nokia")).row();
+        const int other = rowOf(form->brandList(), QStringLiteral("Samsung")).row();
+        struct Case
+        {
+            const char* what;
+            int row;
+            double least;
+        };
+        // Plain rows as well as body text should be; the current row as a control's text.
+        const Case focused[] = {{"focused, current row", current, 3.0},
+                                {"focused, other row", other, 7.0}};
+        for (const Case& c : focused) {
+            const double found = rowContrast(form->brandList(), c.row);
+            QVERIFY2(found >= c.least, qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(found)));
+        }
+        form->modelList()->setFocus();
+        QVERIFY(!form->brandList()->hasFocus());
+        const Case unfocused[] = {{"unfocused, current row", current, 4.5},
+                                  {"unfocused, other row", other, 7.0}};
+        for (const Case& c : unfocused) {
+            const double found = rowContrast(form->brandList(), c.row);
+            QVERIFY2(found >= c.least, qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(found)));
+        }
+    }
+
+    // Each delete button says what it deletes, on its face, in its hint and to assistive
+    // technology.
+    void theDeleteButtonsSayWhatTheyDelete()
+    {
+        struct Case
+        {
+            QToolButton* button;
+            const char* text;
+        };
+        const Case cases[] = {{form->deleteTypeButton(), "Видалити тип"},
+                              {form->deleteBrandButton(), "Видалити бренд"},
+                              {form->deleteModelButton(), "Видалити модель"}};
+        form->PopupAt(QPoint(30, 40), recorder(), 0);
+        form->setTypesShown(true);
+        for (const Case& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            QCOMPARE(c.button->text(), text);
+            QVERIFY2(c.button->accessibleName().startsWith(text), c.text);
+            QVERIFY2(c.button->toolTip().contains(text.section(u' ', 1)), c.text);
+            // The whole text shows.
+            QVERIFY2(c.button->width() >= c.button->sizeHint().width(), c.text);
+        }
+    }
+
+    // Assistive technology finds the lists by their names, can put the focus into them and
+    // reads their rows; Tab goes from list to list and leaves the rows as they are; the type
+    // button says the type it holds.
+    void theListsServeTheKeyboardAndAssistiveTechnology()
+    {
+        form->PopupAt(QPoint(30, 40), recorder(), 0);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        select(form->brandList(), QStringLiteral("Nokia"));
+        select(form->groupList(), QStringLiteral("6"));
+        const struct
+        {
+            QTableView* list;
+            const char* name;
+            QStringList rows;
+        } lists[] = {{form->brandList(), "Бренди", {"Alcatel", "Nokia", "Samsung"}},
+                     {form->modelList(), "Моделі", {"6350"}}};
+        for (const auto& l : lists) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(l.list);
+            QVERIFY(node);
+            QCOMPARE(node->text(QAccessible::Name), QString::fromUtf8(l.name));
+            QCOMPARE(node->role(), QAccessible::List);
+            QVERIFY2(node->state().focusable, l.name);
+            QCOMPARE(node->childCount(), l.rows.size());
+            for (int row = 0; row < l.rows.size(); ++row)
+                QCOMPARE(node->child(row)->text(QAccessible::Name), l.rows[row]);
+            form->typeNameButton()->setFocus();
+            QVERIFY(node->actionInterface());
+            node->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+            QVERIFY2(l.list->hasFocus(), l.name);
+            QVERIFY2(node->state().focused, l.name);
+        }
+
+        // Tab: brands, letters, models; the current rows stay.
+        form->brandList()->setFocus();
+        QTest::keyClick(form->brandList(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->groupList());
+        QTest::keyClick(form->groupList(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->modelList());
+        QCOMPARE(desk->catalogues.brands()->text(QStringLiteral("name")), QStringLiteral("Nokia"));
+        QCOMPARE(desk->catalogues.modelGroups()->text(QStringLiteral("devicebrandgroup")),
+                 QStringLiteral("6"));
+
+        QAccessibleInterface* type = QAccessible::queryAccessibleInterface(form->typeNameButton());
+        QCOMPARE(form->typeNameButton()->text(), QStringLiteral("Телефон"));
+        QCOMPARE(type->text(QAccessible::Name), QStringLiteral("Тип пристрою: Телефон"));
+        QCOMPARE(type->text(QAccessible::Description), QStringLiteral("Показати типи пристроїв"));
+        form->setTypesShown(true);
+        select(form->typeList(), QStringLiteral("Планшет"));
+        QCOMPARE(type->text(QAccessible::Name), QStringLiteral("Тип пристрою: Планшет"));
+        QCOMPARE(type->text(QAccessible::Description), QStringLiteral("Сховати типи пристроїв"));
     }
 
     // Delete released in a list deletes its entry after the question; the model area's button

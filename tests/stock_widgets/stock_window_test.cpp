@@ -12,7 +12,11 @@
 #include "users/db_user.h"
 #include "users/session.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -149,6 +153,143 @@ private Q_SLOTS:
         stockItem()->trigger();
         QCOMPARE(stock->mode(), TPhonesForm::Mode::Stock);
         QCOMPARE(panel()->mode(), TStockPanel::StockMode);
+    }
+
+    // The stock modes are titled "Склад", the picker by the catalogue.
+    void theStockModesAreTitledStock()
+    {
+        stockItem()->trigger();
+        TPhonesForm* stock = window();
+        QCOMPARE(stock->windowTitle(), QStringLiteral("Склад"));
+        Q_EMIT form->cardPage()->stockForOrderRequested(form->pos() + QPoint(120, 80));
+        QCOMPARE(stock->windowTitle(), QStringLiteral("Склад"));
+        stock->PopupAt(QPoint(30, 40), {}, 0);
+        QCOMPARE(stock->windowTitle(), QStringLiteral("Каталог пристроїв"));
+    }
+
+    // In Ukrainian, in both stock modes and with the movements shown, every button of the
+    // stock area shows its whole text inside the window, and the list has room for lines.
+    void everyButtonFitsWithItsWholeText()
+    {
+        stockItem()->trigger();
+        TPhonesForm* stock = window();
+        QVERIFY(QTest::qWaitForWindowExposed(stock));
+        const auto check = [&](const char* when) {
+            // The window takes the room that the stock side asks for.
+            QCoreApplication::sendPostedEvents();
+            const QRect inside = stock->rect();
+            for (QToolButton* button : panel()->findChildren<QToolButton*>()) {
+                if (!button->isVisibleTo(stock) || button->text().isEmpty() ||
+                    !button->parentWidget()->isVisibleTo(stock))
+                    continue;
+                const QString what = QStringLiteral("%1: %2").arg(when, button->text());
+                const QRect place(button->mapTo(stock, QPoint(0, 0)), button->size());
+                QVERIFY2(inside.contains(place), qPrintable(what));
+                // A worded button shows its whole text (a chip's × is a square of its own).
+                if (button->text().contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+                    QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(what));
+            }
+            QTableView* grid = panel()->stockGrid();
+            QVERIFY2(grid->viewport()->height() >= 3 * grid->verticalHeader()->defaultSectionSize(),
+                     when);
+            // Nothing of the panel lies over the list.
+            const QRect list(grid->mapTo(stock, QPoint(0, 0)), grid->size());
+            for (QToolButton* button : panel()->findChildren<QToolButton*>()) {
+                if (button->isVisibleTo(stock) && button->parentWidget() == panel())
+                    QVERIFY2(
+                        !list.intersects(QRect(button->mapTo(stock, QPoint(0, 0)), button->size())),
+                        qPrintable(button->text()));
+            }
+        };
+        check("stock");
+        // No empty band: without a chip the tabs stand at the top of the stock area.
+        QCOMPARE(panel()->tab(StockTab::All)->y(), 0);
+        panel()->brandChosen(QStringLiteral("Nokia"));
+        QVERIFY(panel()->tab(StockTab::All)->y() > 0);
+        check("stock with a chip");
+        panel()->clearFilters();
+        QCOMPARE(panel()->tab(StockTab::All)->y(), 0);
+        panel()->showMovements(true);
+        check("stock with movements");
+        panel()->showMovements(false);
+        Q_EMIT form->cardPage()->stockForOrderRequested(form->pos() + QPoint(20, 20));
+        check("stock for the order");
+    }
+
+    // The upper area is laid out again when the splitter moves, and the thin bar under it hides
+    // and shows it, by the mouse and by the keys, saying which it does.
+    void theUpperAreaFollowsTheSplitterAndTheBar()
+    {
+        stockItem()->trigger();
+        TPhonesForm* stock = window();
+        QVERIFY(QTest::qWaitForWindowActive(stock));
+        QSplitter* splitter = stock->splitter();
+        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+        for (const int upper : {260, 160}) {
+            splitter->setSizes({upper, total - upper});
+            QCOMPARE(stock->upperArea()->height(), upper);
+            const QRect models(stock->modelList()->mapTo(stock->upperArea(), QPoint(0, 0)),
+                               stock->modelList()->size());
+            const QRect button(stock->deleteModelButton()->mapTo(stock->upperArea(), QPoint(0, 0)),
+                               stock->deleteModelButton()->size());
+            QCOMPARE(button.bottom(), upper - 1);
+            QCOMPARE(models.bottom() + 1, button.top());
+        }
+
+        QToolButton* bar = stock->upperAreaToggle();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->height() <= TPhonesForm::UpperToggleHeight);
+        QCOMPARE(bar->accessibleName(), QStringLiteral("Сховати верхню панель"));
+        const int gridBefore = panel()->stockGrid()->height();
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(!stock->upperArea()->isVisible());
+        QVERIFY(panel()->stockGrid()->height() > gridBefore);
+        QCOMPARE(bar->accessibleName(), QStringLiteral("Показати верхню панель"));
+        // The bar is a stop of the Tab key, where Space shows the area again.
+        QVERIFY(bar->focusPolicy() & Qt::TabFocus);
+        bar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bar, Qt::Key_Space);
+        QVERIFY(stock->upperArea()->isVisible());
+        QCOMPARE(bar->accessibleName(), QStringLiteral("Сховати верхню панель"));
+        QCOMPARE(stock->upperArea()->height(), 160);
+    }
+
+    // Each stock mode keeps its own size: the stock does not take the height that the stock
+    // for an order was given, either way round.
+    void eachModeKeepsItsOwnSize()
+    {
+        stockItem()->trigger();
+        TPhonesForm* stock = window();
+        const QSize plain = stock->size();
+        Q_EMIT form->cardPage()->stockForOrderRequested(form->pos() + QPoint(20, 20));
+        stock->resize(stock->width(), plain.height() + 30);
+        const QSize forOrder = stock->size();
+        stock->close();
+        stockItem()->trigger();
+        QCOMPARE(stock->size(), plain);
+        Q_EMIT form->cardPage()->stockForOrderRequested(form->pos() + QPoint(20, 20));
+        QCOMPARE(stock->size(), forOrder);
+    }
+
+    // Enter in the brand or model list filters the stock as a double-click does, and the
+    // window stays open.
+    void enterInTheDeviceListsFiltersTheStock()
+    {
+        stockItem()->trigger();
+        TPhonesForm* stock = window();
+        QVERIFY(QTest::qWaitForWindowActive(stock));
+        stock->modelList()->setFocus();
+        stock->modelList()->setCurrentIndex(stock->modelList()->model()->index(0, 0));
+        QTest::keyClick(stock->modelList(), Qt::Key_Return);
+        QVERIFY(stock->isVisible());
+        QCOMPARE(shownNames(), (QStringList{"Дисплей Nokia 3310", "Корпус Nokia 3310"}));
+        panel()->clearFilters();
+        stock->brandList()->setFocus();
+        QTest::keyClick(stock->brandList(), Qt::Key_Enter);
+        QVERIFY(stock->isVisible());
+        QCOMPARE(stock->mode(), TPhonesForm::Mode::Stock);
+        QCOMPARE(shownNames(),
+                 (QStringList{"Дисплей Nokia 3310", "Корпус Nokia 3310", "Шлейф Nokia 6300"}));
     }
 
     // In the stock mode a double-click on a model filters the stock by its brand and model,

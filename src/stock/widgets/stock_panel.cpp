@@ -42,6 +42,10 @@ constexpr int TabsHeight = 22;
 constexpr int ToolbarHeight = 26;
 constexpr int ButtonBarHeight = 30;
 constexpr int MovementsHeight = 120;
+// The designed widths of the stock list's columns: state, name, count, price.
+constexpr int ColumnWidths[] = {50, 300, 50, 50};
+// The stock list shows its titles and a few lines at least.
+constexpr int LeastGridHeight = 90;
 
 const QColor ListText(0xD6, 0xE2, 0xFC);
 
@@ -167,11 +171,8 @@ TStockPanel::TStockPanel(StockDeskData& data, QuestionService& questions, QWidge
         return index.column() == StateColumn ? StateText(index.data().toString()) : QString();
     });
     const QStringView titles[] = {StateTitle, NameTitle, CountTitle, PriceTitle};
-    const int widths[] = {50, 300, 50, 50};
-    for (int column = 0; column < 4; ++column) {
+    for (int column = 0; column < 4; ++column)
         m_model->setHeaderData(column, Qt::Horizontal, titles[column].toString());
-        m_grid->setColumnWidth(column, widths[column]);
-    }
     new TitleSorting(m_grid, m_model, m_grid);
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { openCurrentLine(true); });
@@ -255,6 +256,13 @@ void TStockPanel::languageChanged()
     for (const QStringView title : MovementTitles)
         titles << translated(title);
     m_movements->setHorizontalHeaderLabels(titles);
+    // Each column at least as wide as its title.
+    const QFontMetrics metrics(m_grid->horizontalHeader()->font());
+    for (int column = 0; column < int(std::size(ColumnWidths)); ++column) {
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        m_grid->setColumnWidth(
+            column, std::max(ColumnWidths[column], metrics.horizontalAdvance(title) + 16));
+    }
     updateCount();
     if (!m_movements->isHidden())
         fillMovements();
@@ -393,6 +401,7 @@ void TStockPanel::showChips()
         m_chipClose[chip]->setGeometry(x, 2, 18, 18);
         x += 24;
     }
+    layOut();
 }
 
 void TStockPanel::updateCount()
@@ -465,40 +474,110 @@ void TStockPanel::resizeEvent(QResizeEvent* event)
     layOut();
 }
 
+void TStockPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The buttons measure their texts in the font they are shown with.
+    layOut();
+}
+
+QList<QToolButton*> TStockPanel::toolbarButtons() const
+{
+    return {m_open, m_writeOff, m_apply, m_clear, m_refresh, m_movementsButton};
+}
+
+TStockPanel::ToolbarPlaces TStockPanel::placeToolbar(int width) const
+{
+    // The buttons in rows as wide as the panel, each as wide as its text; the record count
+    // after the last one, or on a row of its own when it does not fit beside it.
+    ToolbarPlaces places;
+    int x = 0;
+    int y = 0;
+    for (const QToolButton* button : toolbarButtons()) {
+        const int w = button->sizeHint().width();
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += ToolbarHeight;
+        }
+        places.buttons << QRect(x, y + 2, w, ToolbarHeight - 4);
+        x += w + 2;
+    }
+    const int count = m_count->sizeHint().width() + 4;
+    if (x > 0 && x + count > width) {
+        x = 0;
+        y += ToolbarHeight;
+    }
+    places.count = QRect(x, y, std::max(count, width - x - 4), ToolbarHeight);
+    places.height = y + ToolbarHeight;
+    return places;
+}
+
+int TStockPanel::chipsHeight() const
+{
+    for (int chip = 0; chip < StockFilter::ChipCount; ++chip) {
+        if (m_filter.isChipShown(static_cast<StockFilter::Chip>(chip)))
+            return ChipsHeight;
+    }
+    return 0;
+}
+
+int TStockPanel::buttonBarHeight() const
+{
+    return m_receive->isHidden() && m_fit->isHidden() ? 0 : ButtonBarHeight;
+}
+
+QSize TStockPanel::minimumSizeHint() const
+{
+    int width = 0;
+    for (const QToolButton* button : toolbarButtons())
+        width = std::max(width, button->sizeHint().width());
+    int tabs = 0;
+    for (const QToolButton* tab : m_tabButtons)
+        tabs += tab->sizeHint().width() + 10;
+    width =
+        std::max({width, tabs, m_receive->sizeHint().width() + 4, m_fit->sizeHint().width() + 4});
+    const int movements = m_movements->isHidden() ? 0 : MovementsHeight;
+    return {width, chipsHeight() + TabsHeight + LeastGridHeight +
+                       placeToolbar(std::max(width, this->width())).height + movements +
+                       buttonBarHeight()};
+}
+
 void TStockPanel::layOut()
 {
     const int w = width();
     int y = 0;
-    m_chips->setGeometry(0, y, w, ChipsHeight);
-    y += ChipsHeight;
+    const int chips = chipsHeight();
+    m_chips->setGeometry(0, y, w, chips);
+    y += chips;
     int tabX = 0;
     for (QToolButton* tab : m_tabButtons) {
-        tab->adjustSize();
-        tab->setGeometry(tabX, y, tab->width() + 8, TabsHeight);
-        tabX += tab->width() + 2;
+        const int tabWidth = tab->sizeHint().width() + 8;
+        tab->setGeometry(tabX, y, tabWidth, TabsHeight);
+        tabX += tabWidth + 2;
     }
     y += TabsHeight;
+    const ToolbarPlaces toolbar = placeToolbar(w);
     const int movements = m_movements->isHidden() ? 0 : MovementsHeight;
-    const int gridHeight = std::max(40, height() - y - ToolbarHeight - movements - ButtonBarHeight);
+    const int bar = buttonBarHeight();
+    // The list takes what the rest leaves.
+    const int gridHeight =
+        std::max(LeastGridHeight, height() - y - toolbar.height - movements - bar);
     m_grid->setGeometry(0, y, w, gridHeight);
     y += gridHeight;
-    int x = 0;
-    for (QToolButton* button :
-         {m_open, m_writeOff, m_apply, m_clear, m_refresh, m_movementsButton}) {
-        button->adjustSize();
-        button->setGeometry(x, y + 2, button->width(), ToolbarHeight - 4);
-        x += button->width() + 2;
-    }
-    m_count->setGeometry(x, y, std::max(0, w - x - 4), ToolbarHeight);
-    y += ToolbarHeight;
+    const QList<QToolButton*> buttons = toolbarButtons();
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(toolbar.buttons[i].translated(0, y));
+    m_count->setGeometry(toolbar.count.translated(0, y));
+    y += toolbar.height;
     if (movements) {
         m_movements->setGeometry(0, y, w, movements);
         y += movements;
     }
     for (QToolButton* button : {m_receive, m_fit}) {
-        button->adjustSize();
-        button->setGeometry(w - button->width() - 4, y + 3, button->width(), ButtonBarHeight - 6);
+        const int buttonWidth = button->sizeHint().width();
+        button->setGeometry(w - buttonWidth - 4, y + 3, buttonWidth, ButtonBarHeight - 6);
     }
+    updateGeometry();
 }
 
 } // namespace mendora

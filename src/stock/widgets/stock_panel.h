@@ -83,9 +83,13 @@ public:
     // The state icon's text of a count, as assistive technology reads it.
     static QString StateText(const QString& countText);
 
+    // Room for every button with its whole text and a few lines of the list.
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QToolButton* makeButton(const QString& name, QStringView caption);
@@ -93,6 +97,19 @@ private:
     void showChips();
     void updateCount();
     void fillMovements();
+    // The places of the toolbar's buttons and the record count in a panel of a width, from
+    // the toolbar's top, and the toolbar's height.
+    struct ToolbarPlaces
+    {
+        QList<QRect> buttons;
+        QRect count;
+        int height = 0;
+    };
+    QList<QToolButton*> toolbarButtons() const;
+    ToolbarPlaces placeToolbar(int width) const;
+    // The chips' row is there while a chip is; the button bar while one of its buttons is.
+    int chipsHeight() const;
+    int buttonBarHeight() const;
     void layOut();
     void languageChanged();
     bool isAdministrator() const;

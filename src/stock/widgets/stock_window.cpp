@@ -12,20 +12,13 @@
 
 #include <memory>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
-#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace mendora {
 
 namespace {
-
-// The stock for an order is a little wider than the stock.
-constexpr int OrderStockWidth = 499;
-// Room for the stock list under the upper area, at least.
-constexpr int StockMinimumHeight = 560;
 
 // The window's own questions when none were given; lives as long as the window.
 class OwnedQuestions : public QObject
@@ -43,13 +36,6 @@ void fill(QWidget* area, QWidget* content)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(content);
-}
-
-void arrange(TPhonesForm& window, TPhonesForm::Mode mode)
-{
-    window.SetMode(mode);
-    if (window.height() < StockMinimumHeight)
-        window.resize(window.width(), StockMinimumHeight);
 }
 
 void show(TPhonesForm& window)
@@ -75,31 +61,20 @@ TStockPanel* HostStockPanel(TPhonesForm& window, StockDeskData& data, QuestionSe
         return QStringList{choice.brand, choice.model};
     });
 
-    // The double-click handlers of the brand and model lists, while a stock mode lasts.
-    const auto brandChosen = [panel, &catalogues] {
-        panel->brandChosen(CurrentDeviceChoice(catalogues).brand);
-    };
-    const auto modelChosen = [panel, &catalogues] {
-        const DeviceChoice choice = CurrentDeviceChoice(catalogues);
-        panel->modelChosen(choice.brand, choice.model);
-    };
-    auto handlers = std::make_shared<QList<QMetaObject::Connection>>();
-    QObject::connect(&window, &TPhonesForm::aboutToChangeMode, panel, [handlers] {
-        for (const QMetaObject::Connection& handler : *handlers)
-            QObject::disconnect(handler);
-        handlers->clear();
+    // A double-click or Enter in the brand or model list, in a stock mode.
+    QObject::connect(&window, &TPhonesForm::stockDeviceChosen, panel,
+                     [panel, &catalogues](bool withModel) {
+                         const DeviceChoice choice = CurrentDeviceChoice(catalogues);
+                         if (withModel)
+                             panel->modelChosen(choice.brand, choice.model);
+                         else
+                             panel->brandChosen(choice.brand);
+                     });
+    QObject::connect(&window, &TPhonesForm::modeChanged, panel, [panel](TPhonesForm::Mode mode) {
+        if (mode != TPhonesForm::Mode::Picker)
+            panel->setMode(mode == TPhonesForm::Mode::OrderStock ? TStockPanel::OrderStockMode
+                                                                 : TStockPanel::StockMode);
     });
-    QObject::connect(
-        &window, &TPhonesForm::modeChanged, panel, [=, &window](TPhonesForm::Mode mode) {
-            if (mode == TPhonesForm::Mode::Picker)
-                return;
-            const bool forOrder = mode == TPhonesForm::Mode::OrderStock;
-            panel->setMode(forOrder ? TStockPanel::OrderStockMode : TStockPanel::StockMode);
-            *handlers << QObject::connect(window.brandList(), &QTableView::doubleClicked, panel,
-                                          brandChosen)
-                      << QObject::connect(window.modelList(), &QTableView::doubleClicked, panel,
-                                          modelChosen);
-        });
     // The window may already stand in a stock mode.
     if (window.mode() != TPhonesForm::Mode::Picker)
         window.SetMode(window.mode());
@@ -110,7 +85,7 @@ void OpenStockWindow(TPhonesForm& window)
 {
     if (window.isVisible() && window.mode() == TPhonesForm::Mode::Stock)
         return;
-    arrange(window, TPhonesForm::Mode::Stock);
+    window.SetMode(TPhonesForm::Mode::Stock);
     if (const QScreen* screen =
             window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
         QRect place(QPoint(), window.size());
@@ -122,8 +97,7 @@ void OpenStockWindow(TPhonesForm& window)
 
 void OpenOrderStockWindow(TPhonesForm& window, QPoint at)
 {
-    arrange(window, TPhonesForm::Mode::OrderStock);
-    window.resize(OrderStockWidth, window.height());
+    window.SetMode(TPhonesForm::Mode::OrderStock);
     window.move(at);
     show(window);
 }

@@ -11,8 +11,8 @@ class TStockPanel;
 
 // The stock side of the device catalogue window: one stock panel whose category tree goes
 // left of the device lists and whose stock area goes under them. In the two stock modes the
-// panel follows the window's mode and hears double-clicks in the brand and model lists; in the
-// picker mode those handlers are gone again. Without `questions` the panel asks in the
+// panel follows the window's mode, and a brand or model chosen in the window's lists (a
+// double-click or Enter) filters the stock. Without `questions` the panel asks in the
 // platform's standard message box, which the window owns.
 TStockPanel* HostStockPanel(TPhonesForm& window, StockDeskData& data,
                             QuestionService* questions = nullptr);
