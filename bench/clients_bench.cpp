@@ -70,6 +70,19 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+// One keystroke: the search and the list's lines.
+QStringList foundLines(const ClientDirectory& directory, const QString& typed)
+{
+    const QList<int> found = directory.find(typed);
+    QStringList lines;
+    lines.reserve(found.size());
+    for (const int index : found) {
+        const ClientEntry& entry = directory.entry(index);
+        lines << entry.name + QStringLiteral(" — ") + entry.contacts;
+    }
+    return lines;
+}
+
 // Types each text letter by letter and returns the slowest keystroke in milliseconds.
 double slowestKeystroke(const ClientDirectory& directory, const QStringList& typed)
 {
@@ -78,13 +91,7 @@ double slowestKeystroke(const ClientDirectory& directory, const QStringList& typ
     for (const QString& text : typed) {
         for (int length = 1; length <= text.size(); ++length) {
             timer.start();
-            const QList<int> found = directory.find(text.left(length));
-            QStringList lines;
-            lines.reserve(found.size());
-            for (const int index : found) {
-                const ClientEntry& entry = directory.entry(index);
-                lines << entry.name + QStringLiteral(" — ") + entry.contacts;
-            }
+            const QStringList lines = foundLines(directory, text.left(length));
             slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
         }
     }
@@ -113,13 +120,7 @@ double slowestFirstKeystroke(Connection& connection, const QStringList& typed, b
         else
             while (!directory.loadStep(connection, 20000)) {
             }
-        const QList<int> found = directory.find(text.left(1));
-        QStringList lines;
-        lines.reserve(found.size());
-        for (const int index : found) {
-            const ClientEntry& entry = directory.entry(index);
-            lines << entry.name + QStringLiteral(" — ") + entry.contacts;
-        }
+        const QStringList lines = foundLines(directory, text.left(1));
         slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
     }
     return slowest;

@@ -14,7 +14,8 @@ namespace {
 // place in name order is its case-folded text with each of these moved, in this order, after
 // every digit and Latin letter (Unicode puts "є", "і", "ї" and "ґ" after "я"), compared as
 // plain text.
-constexpr QStringView CyrillicOrder = u"абвгґдеёєжзиіїйклмнопрстуфхцчшщъыьэюя";
+constexpr QStringView CyrillicOrder =
+    u"абвгґдеёєжзиіїйклмнопрстуфхцчшщъыьэюя"; // untranslated: a sort order
 
 } // namespace
 

@@ -4,22 +4,6 @@
 
 namespace mendora {
 
-namespace {
-
-QLocale interfaceLocale(std::int32_t language)
-{
-    switch (language) {
-    case 1033:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    case 1049:
-        return QLocale(QLocale::Russian, QLocale::Russia);
-    default:
-        return QLocale(QLocale::Ukrainian, QLocale::Ukraine);
-    }
-}
-
-} // namespace
-
 QLocale DatesLocaleFor(const std::function<QString(const char*)>& environment,
                        std::int32_t interfaceLanguage)
 {
@@ -37,13 +21,25 @@ QLocale DatesLocaleFor(const std::function<QString(const char*)>& environment,
             return named;
         break;
     }
-    return interfaceLocale(interfaceLanguage);
+    return InterfaceLocale(interfaceLanguage);
 }
 
 QLocale DatesLocale()
 {
     return DatesLocaleFor([](const char* name) { return qEnvironmentVariable(name); },
                           Locales().CurrentLanguage());
+}
+
+QLocale InterfaceLocale(std::int32_t language)
+{
+    switch (language) {
+    case 1033:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case 1049:
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    default:
+        return QLocale(QLocale::Ukrainian, QLocale::Ukraine);
+    }
 }
 
 } // namespace mendora

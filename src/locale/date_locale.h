@@ -12,6 +12,9 @@ namespace mendora {
 // English or Russian is chosen), so that a desk started with LANG=C still shows its own
 // language's dates.
 QLocale DatesLocale();
+// The locale of an interface language (1058 Ukrainian, 1033 English, 1049 Russian; any other
+// number gives Ukrainian), whatever the environment says.
+QLocale InterfaceLocale(std::int32_t language);
 // The same for a given environment and interface language (`environment` reads a variable).
 QLocale DatesLocaleFor(const std::function<QString(const char*)>& environment,
                        std::int32_t interfaceLanguage);

@@ -1,5 +1,6 @@
 #include "statistics/widgets/efficiency_chart.h"
 
+#include "locale/date_locale.h"
 #include "locale/locales.h"
 #include "locale/text_registration.h"
 #include "ui/accessibility.h"
@@ -25,19 +26,6 @@
 namespace mendora {
 
 namespace {
-
-// The locale of the interface language, for the month names.
-QLocale interfaceLocale()
-{
-    switch (Locales().CurrentLanguage()) {
-    case 1033:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    case 1049:
-        return QLocale(QLocale::Russian, QLocale::Russia);
-    default:
-        return QLocale(QLocale::Ukrainian, QLocale::Ukraine);
-    }
-}
 
 QString percentText(double value)
 {
@@ -101,7 +89,7 @@ void EfficiencyChart::redraw()
         delete axis;
     }
     m_chart->setTitle(Locales().TranslateMessage(m_style.title));
-    const QLocale months = interfaceLocale();
+    const QLocale months = InterfaceLocale(Locales().CurrentLanguage()); // month names
 
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
