@@ -52,17 +52,27 @@ void ClientDirectory::Entries::sortByName()
         const int byKey = nameKeys[a].compare(nameKeys[b]);
         return byKey != 0 ? byKey < 0 : entries[a].id < entries[b].id;
     });
+    qsizetype foldedSize = 0;
+    qsizetype digitSize = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        foldedSize += folded[i].size();
+        digitSize += digits[i].size();
+    }
     Entries sorted;
     sorted.entries.reserve(entries.size());
-    sorted.folded.reserve(entries.size());
-    sorted.digits.reserve(entries.size());
-    sorted.nameKeys.reserve(entries.size());
+    sorted.foldedText.reserve(foldedSize);
+    sorted.digitText.reserve(digitSize);
+    sorted.foldedStarts.reserve(entries.size() + 1);
+    sorted.digitStarts.reserve(entries.size() + 1);
     for (const int i : std::as_const(order)) {
         sorted.entries.append(std::move(entries[i]));
-        sorted.folded.append(std::move(folded[i]));
-        sorted.digits.append(std::move(digits[i]));
-        sorted.nameKeys.append(std::move(nameKeys[i]));
+        sorted.foldedStarts.append(sorted.foldedText.size());
+        sorted.foldedText += folded[i];
+        sorted.digitStarts.append(sorted.digitText.size());
+        sorted.digitText += digits[i];
     }
+    sorted.foldedStarts.append(sorted.foldedText.size());
+    sorted.digitStarts.append(sorted.digitText.size());
     *this = std::move(sorted);
 }
 
@@ -131,8 +141,8 @@ QList<int> ClientDirectory::find(const QString& fragment, int limit) const
         return found;
     const QString digits = IsPhoneLike(needle) ? DigitsOf(needle) : QString();
     for (int i = 0; i < size(); ++i) {
-        if (m_current.folded[i].contains(needle) ||
-            (!digits.isEmpty() && m_current.digits[i].contains(digits))) {
+        if (m_current.foldedOf(i).contains(needle) ||
+            (!digits.isEmpty() && m_current.digitsOf(i).contains(digits))) {
             found.append(i);
             if (found.size() >= limit)
                 break;

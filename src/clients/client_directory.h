@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace mendora {
 
@@ -65,12 +66,33 @@ private:
     struct Entries
     {
         QList<ClientEntry> entries;
-        QList<QString> folded;   // name, full name and contacts, case-folded
-        QList<QString> digits;   // the digits of the contacts
-        QList<QString> nameKeys; // the name's place in name order
+        // While reading: per entry, the name, full name and contacts case-folded, the digits
+        // of the contacts and the name's place in name order.
+        QList<QString> folded;
+        QList<QString> digits;
+        QList<QString> nameKeys;
+        // Once in name order: the folded texts and the digits one after the other, each
+        // entry's from its start to the next one's, so that a search runs through memory in
+        // one direction.
+        QString foldedText;
+        QList<qsizetype> foldedStarts;
+        QString digitText;
+        QList<qsizetype> digitStarts;
+
         void append(ClientEntry entry);
-        // Puts the entries in name order (of their keys, then of their ids).
+        // Puts the entries in name order (of their keys, then of their ids) and joins their
+        // texts.
         void sortByName();
+        QStringView foldedOf(int i) const
+        {
+            return QStringView(foldedText)
+                .sliced(foldedStarts[i], foldedStarts[i + 1] - foldedStarts[i]);
+        }
+        QStringView digitsOf(int i) const
+        {
+            return QStringView(digitText).sliced(digitStarts[i],
+                                                 digitStarts[i + 1] - digitStarts[i]);
+        }
     };
 
     Entries m_current;
