@@ -29,7 +29,8 @@ void ClientDirectory::load(Connection& connection)
 void ClientDirectory::Entries::append(ClientEntry entry)
 {
     // A line break cannot be typed into the search box, so it keeps the parts apart.
-    QString all = (entry.name + u'\n' + entry.fullName + u'\n' + entry.contacts).toCaseFolded();
+    const QString all =
+        (entry.name + u'\n' + entry.fullName + u'\n' + entry.contacts).toCaseFolded();
     QString key = all.left(entry.name.size());
     for (QChar& c : key) {
         if (c.unicode() < 0x0400 || c.unicode() > 0x04FF)
@@ -38,9 +39,9 @@ void ClientDirectory::Entries::append(ClientEntry entry)
         if (place >= 0)
             c = QChar(char16_t(0xE000 + place));
     }
-    folded.append(std::move(all));
+    folded.append(all);
     digits.append(DigitsOf(entry.contacts));
-    nameKeys.append(std::move(key));
+    nameKeys.append(key);
     entries.append(std::move(entry));
 }
 
@@ -49,30 +50,20 @@ void ClientDirectory::Entries::sortByName()
     QList<int> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [this](int a, int b) {
-        const int byKey = nameKeys[a].compare(nameKeys[b]);
+        const int byKey = nameKeys.at(a).compare(nameKeys.at(b));
         return byKey != 0 ? byKey < 0 : entries[a].id < entries[b].id;
     });
-    qsizetype foldedSize = 0;
-    qsizetype digitSize = 0;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        foldedSize += folded[i].size();
-        digitSize += digits[i].size();
-    }
     Entries sorted;
     sorted.entries.reserve(entries.size());
-    sorted.foldedText.reserve(foldedSize);
-    sorted.digitText.reserve(digitSize);
-    sorted.foldedStarts.reserve(entries.size() + 1);
-    sorted.digitStarts.reserve(entries.size() + 1);
+    sorted.folded.text.reserve(folded.text.size());
+    sorted.folded.starts.reserve(entries.size() + 1);
+    sorted.digits.text.reserve(digits.text.size());
+    sorted.digits.starts.reserve(entries.size() + 1);
     for (const int i : std::as_const(order)) {
         sorted.entries.append(std::move(entries[i]));
-        sorted.foldedStarts.append(sorted.foldedText.size());
-        sorted.foldedText += folded[i];
-        sorted.digitStarts.append(sorted.digitText.size());
-        sorted.digitText += digits[i];
+        sorted.folded.append(folded.at(i));
+        sorted.digits.append(digits.at(i));
     }
-    sorted.foldedStarts.append(sorted.foldedText.size());
-    sorted.digitStarts.append(sorted.digitText.size());
     *this = std::move(sorted);
 }
 
@@ -141,8 +132,8 @@ QList<int> ClientDirectory::find(const QString& fragment, int limit) const
         return found;
     const QString digits = IsPhoneLike(needle) ? DigitsOf(needle) : QString();
     for (int i = 0; i < size(); ++i) {
-        if (m_current.foldedOf(i).contains(needle) ||
-            (!digits.isEmpty() && m_current.digitsOf(i).contains(digits))) {
+        if (m_current.folded.at(i).contains(needle) ||
+            (!digits.isEmpty() && m_current.digits.at(i).contains(digits))) {
             found.append(i);
             if (found.size() >= limit)
                 break;

@@ -62,37 +62,35 @@ public:
     QList<int> find(const QString& fragment, int limit = 500) const;
 
 private:
-    // The entries with what the search compares, made as they are read.
+    // The entries with what the search compares, made as they are read: for each entry its
+    // name, full name and contacts case-folded, the digits of its contacts and its name's
+    // place in name order, each kind one text after the other in one string (an entry's part
+    // runs from its start to the next entry's), so that a search runs through memory in one
+    // direction.
+    struct Texts
+    {
+        QString text;
+        QList<qsizetype> starts{0};
+        void append(QStringView part)
+        {
+            text += part;
+            starts.append(text.size());
+        }
+        QStringView at(qsizetype i) const
+        {
+            return QStringView(text).sliced(starts[i], starts[i + 1] - starts[i]);
+        }
+    };
     struct Entries
     {
         QList<ClientEntry> entries;
-        // While reading: per entry, the name, full name and contacts case-folded, the digits
-        // of the contacts and the name's place in name order.
-        QList<QString> folded;
-        QList<QString> digits;
-        QList<QString> nameKeys;
-        // Once in name order: the folded texts and the digits one after the other, each
-        // entry's from its start to the next one's, so that a search runs through memory in
-        // one direction.
-        QString foldedText;
-        QList<qsizetype> foldedStarts;
-        QString digitText;
-        QList<qsizetype> digitStarts;
+        Texts folded;
+        Texts digits;
+        Texts nameKeys; // only while reading
 
         void append(ClientEntry entry);
-        // Puts the entries in name order (of their keys, then of their ids) and joins their
-        // texts.
+        // Puts the entries in name order (of their keys, then of their ids).
         void sortByName();
-        QStringView foldedOf(int i) const
-        {
-            return QStringView(foldedText)
-                .sliced(foldedStarts[i], foldedStarts[i + 1] - foldedStarts[i]);
-        }
-        QStringView digitsOf(int i) const
-        {
-            return QStringView(digitText).sliced(digitStarts[i],
-                                                 digitStarts[i + 1] - digitStarts[i]);
-        }
     };
 
     Entries m_current;
