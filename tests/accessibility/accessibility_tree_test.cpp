@@ -285,6 +285,10 @@ class AccessibilityTreeTest : public QObject
              [this] { return show(mainForm->windows()->window(QStringLiteral("BackupForm"))); }},
             {"clients",
              [this] { return show(mainForm->windows()->window(QStringLiteral("ClientsForm"))); }},
+            {"IMEI prefix import",
+             [this] {
+                 return show(mainForm->windows()->window(QStringLiteral("ImeiPrefixImportForm")));
+             }},
             {"fault picker",
              [this] {
                  mainForm->faultsForm()->ShowAt(QPoint(40, 40));
