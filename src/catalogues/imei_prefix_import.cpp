@@ -56,6 +56,41 @@ bool isPrefix(const QString& text)
     return true;
 }
 
+// Imports run one at a time on a database: two desks loading the same new manufacturer or
+// model at once would otherwise each add it. Taken before the transaction starts and let go
+// after it ended, so the next import sees what was committed.
+class ImportLock
+{
+public:
+    explicit ImportLock(Connection& connection) : m_connection(connection)
+    {
+        if (m_connection.queryValue(
+                QStringLiteral("SELECT GET_LOCK(CONCAT('mendora.imei_prefixes.', "
+                               "IFNULL(DATABASE(), '')), :seconds)"),
+                {{QStringLiteral("seconds"), 20}}) != "1")
+            throw DatabaseError(Locales().TranslateMessage(messages::ImportBusy));
+    }
+    ~ImportLock()
+    {
+        try {
+            m_connection.queryValue("SELECT RELEASE_LOCK(CONCAT('mendora.imei_prefixes.', "
+                                    "IFNULL(DATABASE(), '')))");
+        } catch (const DatabaseError&) {
+            // The server lets the lock go with the session in any case.
+        }
+    }
+    ImportLock(const ImportLock&) = delete;
+    ImportLock& operator=(const ImportLock&) = delete;
+
+private:
+    Connection& m_connection;
+};
+
+// Thrown through the transaction when the import is cancelled, so that it rolls back.
+struct ImportCancelled
+{
+};
+
 class Importer
 {
 public:
@@ -141,12 +176,25 @@ ImeiPrefixImportResult importImeiPrefixes(Connection& connection, QIODevice& csv
         QString prefix, manufacturer, model;
     };
     ImeiPrefixImportResult result;
+    // A list of every prefix there is stays far below this; a bigger file is not read on.
+    const auto tooLarge = [] {
+        return DatabaseError(Locales()
+                                 .TranslateMessage(messages::ImportTooLarge)
+                                 .arg(MaxImportFileBytes / (1024 * 1024)));
+    };
+    if (!csv.isSequential() && csv.size() > MaxImportFileBytes)
+        throw tooLarge();
     // The file is checked whole before anything is written.
     QList<Line> lines;
     int number = 0;
+    qint64 bytesRead = 0;
     while (!csv.atEnd()) {
         ++number;
-        QString text = QString::fromUtf8(csv.readLine()).trimmed();
+        const QByteArray bytes = csv.readLine(MaxImportFileBytes + 1);
+        bytesRead += bytes.size();
+        if (bytesRead > MaxImportFileBytes)
+            throw tooLarge();
+        QString text = QString::fromUtf8(bytes).trimmed();
         if (number == 1 && text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         if (text.isEmpty())
@@ -169,19 +217,27 @@ ImeiPrefixImportResult importImeiPrefixes(Connection& connection, QIODevice& csv
         lines.append({number, fields[0], fields[1], fields[2]});
     }
 
-    Transaction transaction(connection);
-    Importer importer(connection);
+    const ImportLock lock(connection);
+    const QList<int> refused = result.refusedLines;
     const int total = int(lines.size());
-    for (int done = 0; done < total; ++done) {
-        if (options.progress && done % 50 == 0 && !options.progress(done, total)) {
-            ImeiPrefixImportResult cancelled;
-            cancelled.cancelled = true;
-            return cancelled; // the transaction rolls back
-        }
-        const Line& line = lines.at(done);
-        importer.add(line.prefix, line.manufacturer, line.model, result);
+    try {
+        // A deadlock runs it again from the start; a cut commit is settled by its token.
+        RunTransaction(connection, [&] {
+            result = {};
+            result.refusedLines = refused;
+            Importer importer(connection);
+            for (int done = 0; done < total; ++done) {
+                if (options.progress && done % 50 == 0 && !options.progress(done, total))
+                    throw ImportCancelled();
+                const Line& line = lines.at(done);
+                importer.add(line.prefix, line.manufacturer, line.model, result);
+            }
+        });
+    } catch (const ImportCancelled&) {
+        ImeiPrefixImportResult cancelled;
+        cancelled.cancelled = true;
+        return cancelled; // the transaction rolled back
     }
-    transaction.commit();
     if (options.progress)
         options.progress(total, total);
     return result;

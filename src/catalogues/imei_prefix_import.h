@@ -3,6 +3,7 @@
 #include <functional>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 class QIODevice;
 
@@ -32,6 +33,8 @@ struct ImeiPrefixImportOptions
     std::function<bool(int done, int total)> progress;
 };
 
+// The largest prefix file read.
+inline constexpr qint64 MaxImportFileBytes = 20 * 1024 * 1024;
 // The longest manufacturer and model names the catalogue holds.
 inline constexpr int MaxDeviceNameLength = 100;
 

@@ -11,6 +11,8 @@ const QList<QStringView>& ProgramMessages()
                                         MinutesCount,
                                         DaysCount,
                                         ImportLineBad,
+                                        ImportBusy,
+                                        ImportTooLarge,
                                         ConnectedTo,
                                         NotConnected,
                                         OpeningProfile,

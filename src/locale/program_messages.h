@@ -20,6 +20,11 @@ inline constexpr QStringView MinutesCount = u"%1 хв.";
 inline constexpr QStringView DaysCount = u"%1 днів";
 inline constexpr QStringView ImportLineBad =
     u"Рядок %1: очікується префікс із шести цифр, виробник і модель";
+inline constexpr QStringView ImportBusy =
+    u"Префікси IMEI зараз завантажує інше робоче місце; спробуйте пізніше";
+// "%1" is the largest size in megabytes.
+inline constexpr QStringView ImportTooLarge =
+    u"Файл префіксів завеликий: найбільше %1 МБ; нічого не записано";
 inline constexpr QStringView ConnectedTo = u"З'єднано з %s";
 inline constexpr QStringView NotConnected = u"З'єднання відсутнє";
 inline constexpr QStringView OpeningProfile = u"Відкриття профілю";

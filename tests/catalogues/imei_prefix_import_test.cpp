@@ -1,9 +1,13 @@
 #include "catalogues/imei_prefix_import.h"
+#include "data/connection.h"
 #include "data/database_error.h"
 #include "support/test_server.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <thread>
+#include <vector>
 
 using namespace mendora;
 
@@ -96,4 +100,40 @@ TEST(ImeiPrefixImport, RefusesBadLinesByNumberAndCancelsWhole)
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_EQ(cancelled.prefixesAdded, 0);
     EXPECT_EQ(db.connection().queryValue("SELECT COUNT(*) FROM mobilecategorys"), "1");
+}
+
+// Two desks loading the same new list at the same moment add each manufacturer, model and
+// prefix once; a file larger than any prefix list is refused unread.
+TEST(ImeiPrefixImport, TwoDesksAtOnceAddOnceAndAHugeFileIsRefused)
+{
+    test::ScratchDatabase db(false);
+    QByteArray file;
+    for (int i = 0; i < 300; ++i)
+        file += QByteArray::number(350000 + i) + ",Brand" + QByteArray::number(i % 7) + ",M" +
+                QByteArray::number(i % 31) + '\n';
+    std::vector<std::thread> desks;
+    std::atomic<int> failures{0};
+    for (int d = 0; d < 2; ++d) {
+        desks.emplace_back([&] {
+            try {
+                Connection own;
+                own.open(db.params());
+                importText(own, file);
+            } catch (const DatabaseError&) {
+                ++failures;
+            }
+        });
+    }
+    for (std::thread& desk : desks)
+        desk.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(db.connection().queryValue("SELECT COUNT(*) FROM mobilecategorys"), "7");
+    EXPECT_EQ(db.connection().queryValue("SELECT COUNT(*) FROM mobileimeiparts"), "300");
+    EXPECT_EQ(db.connection().queryValue(
+                  "SELECT COUNT(*) FROM (SELECT pid, name FROM mobilenames GROUP BY pid, name "
+                  "HAVING COUNT(*) > 1) d"),
+              "0");
+
+    EXPECT_THROW(importText(db.connection(), QByteArray(MaxImportFileBytes + 1, '\n')),
+                 DatabaseError);
 }
