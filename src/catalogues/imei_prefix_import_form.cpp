@@ -16,12 +16,11 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -116,13 +115,6 @@ TImeiPrefixImportForm::TImeiPrefixImportForm(std::function<ConnectionParams()> s
     connect(m_file, &QLineEdit::returnPressed, this, &TImeiPrefixImportForm::startImport);
     connect(m_cancel, &QPushButton::clicked, this, &TImeiPrefixImportForm::cancelImport);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (isRunning())
-            cancelImport();
-        else
-            close();
-    });
     m_poll = new QTimer(this);
     m_poll->setInterval(100);
     connect(m_poll, &QTimer::timeout, this, [this] {
@@ -257,6 +249,20 @@ void TImeiPrefixImportForm::showResult(const ImeiPrefixImportResult& result)
         text += u'\n' + FormatMessage(translated(RefusedLines), {lineNumbers(result.refusedLines)});
     m_result->setText(text);
     m_result->setAccessibleDescription(text);
+}
+
+void TImeiPrefixImportForm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc cancels a running import, or closes the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (isRunning())
+            cancelImport();
+        else
+            close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TImeiPrefixImportForm::closeEvent(QCloseEvent* event)

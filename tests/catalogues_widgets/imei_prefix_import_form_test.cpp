@@ -2,6 +2,7 @@
 #include "locale/locales.h"
 #include "locale/program_messages.h"
 #include "support/test_server.h"
+#include "support/widget_snapshot.h"
 #include "ui/scripted_questions.h"
 #include "users/db_user.h"
 
@@ -101,6 +102,29 @@ private Q_SLOTS:
                  qPrintable(form->resultLabel()->text()));
         QCOMPARE(count("mobileimeiparts"), QByteArray("2"));
         QCOMPARE(questions->asked().size(), 0);
+
+        // The window and its result speak the chosen language; for review, with
+        // MENDORA_SCREENSHOTS, each language at 100 % and 200 %.
+        QVERIFY(Locales().LoadFromFile(QStringLiteral(MENDORA_LOCALE_FILE)));
+        const QString shots = qEnvironmentVariable("MENDORA_SCREENSHOTS");
+        const struct
+        {
+            int language;
+            const char* import;
+            const char* added;
+        } languages[] = {{1033, "Import", "Prefixes added: 0"},
+                         {1049, "Импортировать", "Добавлено префиксов: 0"},
+                         {1058, "Імпортувати", "Додано префіксів: 0"}};
+        for (const auto& l : languages) {
+            Locales().SetLanguage(l.language);
+            QVERIFY(runImport());
+            QCOMPARE(form->importButton()->text(), QString::fromUtf8(l.import));
+            QVERIFY2(form->resultLabel()->text().startsWith(QString::fromUtf8(l.added)),
+                     qPrintable(form->resultLabel()->text()));
+            if (!shots.isEmpty())
+                QVERIFY(test::SaveWidgetSnapshots(
+                    *form, shots, QStringLiteral("imei_prefix_import_%1").arg(l.language)));
+        }
     }
 
     // No file, a file that does not open, and a user who is not an administrator: told, and
